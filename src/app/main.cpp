@@ -1,0 +1,58 @@
+// Laneway's entry point. `--headless` runs the frame loop without a window
+// (tests, replays, level checks); otherwise the game opens in its window.
+#include "platform/backends/headless/HeadlessApp.h"
+#include "platform/core/Log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string findContent(const char* argv0) {
+    if (const char* env = std::getenv("LANEWAY_CONTENT"); env && *env) return env;
+    std::error_code ec;
+    const auto exeDir = std::filesystem::absolute(argv0, ec).parent_path();
+    for (const auto& candidate : {exeDir / "content", exeDir.parent_path() / "content"})
+        if (std::filesystem::exists(candidate / "build.json", ec)) return candidate.string();
+#ifdef LANEWAY_CONTENT_DIR
+    return LANEWAY_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+void usage() {
+    std::puts(
+        "usage: laneway [--headless] [--scene NAME] [--frames N | --seconds S] [--dt 1/60]\n"
+        "               [--seed N] [--prefs PATH | --memory-prefs] [--input FILE] [--dump FILE]\n"
+        "               [--screenshot FILE] [--content DIR] [--quiet]");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool headless = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--headless") == 0) headless = true;
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            usage();
+            return 0;
+        }
+    }
+    std::string error;
+    auto options = lw::parseHeadlessArgs(argc - 1, argv + 1, &error);
+    if (!options) {
+        std::fprintf(stderr, "laneway: %s\n", error.c_str());
+        usage();
+        return 2;
+    }
+    if (options->contentDir.empty()) options->contentDir = findContent(argv[0]);
+    if (!headless) {
+        lw::Log::info("app", "the game window arrives with the renderer; running the headless loop instead");
+        if (options->frames == 0 && options->seconds == 0) options->seconds = 3;
+    }
+    return lw::runHeadless(*options);
+}

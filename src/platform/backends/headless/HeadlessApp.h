@@ -1,0 +1,41 @@
+#pragma once
+// The headless backend: the real frame loop without a window. Fixed frame
+// time, scripted input from a timeline, a seeded world; it can write the dump
+// at the end. Tests, replays and level checks run here.
+//
+// Supports: scenes by name or build number, --frames/--seconds, fixed dt,
+//           seed, preference file, input timeline, dump.
+// Lacks:    a picture and sound of its own (the null renderer and the
+//           recording audio come with their services).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace lw {
+
+struct HeadlessOptions {
+    std::string contentDir;
+    std::string scene;           // empty: build number 0
+    uint64_t frames = 0;         // 0 with seconds = 0: one frame
+    double seconds = 0;
+    double dt = 1.0 / 60.0;
+    uint32_t seed = 1;
+    std::string prefsPath;       // empty: the user's data folder
+    bool memoryPrefs = false;
+    std::string inputFile;
+    std::string dumpFile;
+    std::string screenshotFile;
+    int screenWidth = 800;
+    int screenHeight = 1280;
+};
+
+// Parses the runner's arguments (after --headless). Returns nothing and sets
+// *error on a bad argument.
+std::optional<HeadlessOptions> parseHeadlessArgs(int argc, char** argv, std::string* error);
+// Parses "1/60" or "0.016".
+std::optional<double> parseSeconds(const std::string& text);
+
+// Runs; returns the process exit code (0 ok, 1 bad data, 2 bad arguments).
+int runHeadless(const HeadlessOptions& options);
+
+} // namespace lw

@@ -1,0 +1,70 @@
+#pragma once
+// The game's content bundle: scenes, templates, layer names and the build list,
+// read from one folder (on the web, the preloaded virtual file system).
+//   build.json      {"scenes": ["Startup", "Loading", ...]}   index 0 = start-up
+//   layers.json     {"layers": ["Default", ..., "Obstacle", ...]}  up to 32, index = number
+//   scenes/NAME.json, templates/NAME.json (NAME may contain folders)
+#include "platform/core/SceneDesc.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lw {
+
+class Content {
+public:
+    // Reads the build list and the layers; errors name the file and entry.
+    static std::unique_ptr<Content> open(const std::string& folder, std::string* error);
+    // An empty bundle (tests that build scenes from strings).
+    static std::unique_ptr<Content> empty();
+
+    const std::string& folder() const { return folder_; }
+    const std::vector<std::string>& buildList() const { return buildList_; }
+    bool hasScene(std::string_view name) const;
+
+    // Layer number by name, -1 if there is none.
+    int layer(std::string_view name) const;
+    const std::string& layerName(int layer) const;
+    const std::vector<std::string>& layers() const { return layers_; }
+
+    // Reads a file of the bundle ("scenes/Menu.json"). Names with "..", a
+    // leading "/" or a backslash are refused so data cannot reach outside.
+    bool readFile(std::string_view relative, std::string* out, std::string* error) const;
+
+    // A template, parsed once and cached; null and *error on failure.
+    const Template* findTemplate(std::string_view name, std::string* error) const;
+    // A scene's description, parsed from its file (or an added text).
+    bool sceneDesc(std::string_view name, SceneDesc* out, std::string* error) const;
+
+    // For tests and tools: scenes and templates given as text instead of files.
+    void addSceneText(std::string name, std::string json);
+    void addTemplateText(std::string name, std::string json);
+    void setLayers(std::vector<std::string> layers) { layers_ = std::move(layers); }
+    void setBuildList(std::vector<std::string> list) { buildList_ = std::move(list); }
+
+    // Every template and scene name present in the bundle (for validation tools).
+    std::vector<std::string> sceneNames() const;
+    std::vector<std::string> templateNames() const;
+
+private:
+    bool source(const char* kind, std::string_view name, std::string* text, std::string* file,
+                std::string* error) const;
+
+    std::string folder_;
+    std::vector<std::string> buildList_;
+    std::vector<std::string> layers_;
+    std::map<std::string, std::string, std::less<>> sceneTexts_;
+    std::map<std::string, std::string, std::less<>> templateTexts_;
+    mutable std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
+};
+
+// Parses JSON text; on failure, *error says "file: line L, column C: what".
+std::optional<nlohmann::json> parseJson(std::string_view text, const std::string& file, std::string* error);
+
+} // namespace lw

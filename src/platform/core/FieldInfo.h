@@ -1,0 +1,382 @@
+#pragma once
+// Declared data fields: how a value of each kind is read from scene data and
+// written to the dump. Supported kinds: bool, integers, float, double, text,
+// enums declared with LW_ENUM, glm vectors, quaternions (as Euler degrees),
+// colours, std::vector of any kind, plain structs with a static declare(),
+// object references (ObjectRef), component references (Ref<T>) and template
+// references (TemplateRef).
+#include "platform/core/Object.h"
+#include "platform/math/Color.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace lw {
+
+using Json = nlohmann::json;
+class Template;
+class Content;
+
+// A reference to a template (an object tree stored under content/templates).
+class TemplateRef {
+public:
+    TemplateRef() = default;
+    explicit TemplateRef(const Template* t) : template_(t) {}
+    const Template* get() const { return template_; }
+    explicit operator bool() const { return template_ != nullptr; }
+    const std::string& name() const;
+
+private:
+    const Template* template_ = nullptr;
+};
+
+// What field readers need from the loader: reference resolution and a place
+// for the error message.
+class FieldContext {
+public:
+    virtual ~FieldContext() = default;
+    // Resolves an object path within the scene (or template) being loaded.
+    virtual Object* resolveObject(std::string_view path) = 0;
+    // Resolves (and checks) a template by name; null with *error set on failure.
+    virtual const Template* resolveTemplate(std::string_view name, std::string* error) = 0;
+
+    bool fail(std::string message) {
+        error = std::move(message);
+        return false;
+    }
+    std::string error;
+    std::string subPath; // "[2].kind" inside arrays and structs, for messages
+};
+
+class DumpContext {
+public:
+    virtual ~DumpContext() = default;
+    virtual std::string pathOf(const Object* o) const = 0;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string kind; // human-readable kind for messages and docs
+    std::function<bool(void* owner, const Json& value, FieldContext& ctx)> load;
+    std::function<Json(const void* owner, const DumpContext& ctx)> save;
+};
+
+// ---- enums ------------------------------------------------------------------
+namespace detail {
+std::vector<std::string> splitEnumNames(const char* list);
+std::string joinNames(const std::vector<std::string>& names);
+} // namespace detail
+
+// Declares an enum class with values 0..n-1 and its names for scene data:
+//   LW_ENUM(CarState, flying, normal, gotHit, boost, animating);
+#define LW_ENUM(Enum, ...)                                                                   \
+    enum class Enum { __VA_ARGS__ };                                                         \
+    inline const std::vector<std::string>& lwEnumNames(Enum*) {                              \
+        static const std::vector<std::string> names = ::lw::detail::splitEnumNames(#__VA_ARGS__); \
+        return names;                                                                        \
+    }
+
+template <class E>
+concept DeclaredEnum = std::is_enum_v<E> && requires(E* e) {
+    { lwEnumNames(e) } -> std::same_as<const std::vector<std::string>&>;
+};
+
+template <class E>
+    requires DeclaredEnum<E>
+const std::string& enumName(E value) {
+    static const std::string unknown = "?";
+    const auto& names = lwEnumNames(static_cast<E*>(nullptr));
+    const auto i = size_t(value);
+    return i < names.size() ? names[i] : unknown;
+}
+
+// ---- field kinds --------------------------------------------------------------
+template <class V, class = void>
+struct FieldTraits; // no definition: a field of an unsupported kind fails to compile
+
+template <class V>
+concept FieldKind = requires { FieldTraits<V>::kind(); };
+
+template <class V>
+    requires std::is_integral_v<V> && (!std::is_same_v<V, bool>)
+struct FieldTraits<V> {
+    static std::string kind() { return "integer"; }
+    static bool load(V& out, const Json& j, FieldContext& ctx) {
+        double d;
+        if (j.is_number_integer()) {
+            const auto i = j.get<int64_t>();
+            if (i < int64_t(std::numeric_limits<V>::min()) || (i > 0 && uint64_t(i) > uint64_t(std::numeric_limits<V>::max())))
+                return ctx.fail("integer out of range");
+            out = V(i);
+            return true;
+        }
+        if (!j.is_number()) return ctx.fail("expected an integer");
+        d = j.get<double>();
+        if (std::floor(d) != d) return ctx.fail("expected an integer, got " + j.dump());
+        if (d < double(std::numeric_limits<V>::min()) || d > double(std::numeric_limits<V>::max()))
+            return ctx.fail("integer out of range");
+        out = V(d);
+        return true;
+    }
+    static Json save(const V& v, const DumpContext&) { return v; }
+};
+
+template <>
+struct FieldTraits<bool> {
+    static std::string kind() { return "true or false"; }
+    static bool load(bool& out, const Json& j, FieldContext& ctx) {
+        if (!j.is_boolean()) return ctx.fail("expected true or false");
+        out = j.get<bool>();
+        return true;
+    }
+    static Json save(const bool& v, const DumpContext&) { return v; }
+};
+
+template <class V>
+    requires std::is_floating_point_v<V>
+struct FieldTraits<V> {
+    static std::string kind() { return "number"; }
+    static bool load(V& out, const Json& j, FieldContext& ctx) {
+        if (!j.is_number()) return ctx.fail("expected a number");
+        out = j.get<V>();
+        return true;
+    }
+    static Json save(const V& v, const DumpContext&) {
+        if (!std::isfinite(v)) return nullptr; // JSON has no infinity; the dump stays valid
+        return double(v);
+    }
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static std::string kind() { return "text"; }
+    static bool load(std::string& out, const Json& j, FieldContext& ctx) {
+        if (!j.is_string()) return ctx.fail("expected text");
+        out = j.get<std::string>();
+        return true;
+    }
+    static Json save(const std::string& v, const DumpContext&) { return v; }
+};
+
+namespace detail {
+bool loadFloats(float* out, int n, const Json& j, FieldContext& ctx, const char* what);
+Json saveFloats(const float* v, int n);
+} // namespace detail
+
+template <int N>
+struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
+    using V = glm::vec<N, float, glm::defaultp>;
+    static std::string kind() { return "[" + std::to_string(N) + " numbers]"; }
+    static bool load(V& out, const Json& j, FieldContext& ctx) {
+        return detail::loadFloats(&out[0], N, j, ctx, "numbers");
+    }
+    static Json save(const V& v, const DumpContext&) { return detail::saveFloats(&v[0], N); }
+};
+
+template <>
+struct FieldTraits<glm::quat> {
+    static std::string kind() { return "[x, y, z] Euler degrees"; }
+    static bool load(glm::quat& out, const Json& j, FieldContext& ctx);
+    static Json save(const glm::quat& v, const DumpContext&);
+};
+
+template <>
+struct FieldTraits<Color> {
+    static std::string kind() { return "colour [r, g, b(, a)] or \"#rrggbb(aa)\""; }
+    static bool load(Color& out, const Json& j, FieldContext& ctx);
+    static Json save(const Color& v, const DumpContext&);
+};
+
+template <class E>
+    requires DeclaredEnum<E>
+struct FieldTraits<E> {
+    static std::string kind() { return "one of " + detail::joinNames(lwEnumNames(static_cast<E*>(nullptr))); }
+    static bool load(E& out, const Json& j, FieldContext& ctx) {
+        const auto& names = lwEnumNames(static_cast<E*>(nullptr));
+        if (j.is_string()) {
+            const auto s = j.get<std::string>();
+            for (size_t i = 0; i < names.size(); ++i)
+                if (names[i] == s) {
+                    out = E(i);
+                    return true;
+                }
+            return ctx.fail("unknown value \"" + s + "\"; expected " + kind());
+        }
+        if (j.is_number_integer()) {
+            const auto i = j.get<int64_t>();
+            if (i < 0 || size_t(i) >= names.size()) return ctx.fail("value " + j.dump() + " out of range; expected " + kind());
+            out = E(i);
+            return true;
+        }
+        return ctx.fail("expected " + kind());
+    }
+    static Json save(const E& v, const DumpContext&) { return enumName(v); }
+};
+
+template <>
+struct FieldTraits<ObjectRef> {
+    static std::string kind() { return "object path"; }
+    static bool load(ObjectRef& out, const Json& j, FieldContext& ctx) {
+        if (j.is_null()) {
+            out = nullptr;
+            return true;
+        }
+        if (!j.is_string()) return ctx.fail("expected an object path or null");
+        const auto path = j.get<std::string>();
+        Object* o = ctx.resolveObject(path);
+        if (!o) return ctx.fail("unresolved reference \"" + path + "\"");
+        out = o;
+        return true;
+    }
+    static Json save(const ObjectRef& v, const DumpContext& ctx) {
+        Object* o = v.get();
+        return o ? Json(ctx.pathOf(o)) : Json(nullptr);
+    }
+};
+
+template <class T>
+struct FieldTraits<Ref<T>> {
+    static std::string kind() { return "object path (with a component)"; }
+    static bool load(Ref<T>& out, const Json& j, FieldContext& ctx) {
+        if (j.is_null()) {
+            out = nullptr;
+            return true;
+        }
+        if (!j.is_string()) return ctx.fail("expected an object path or null");
+        const auto path = j.get<std::string>();
+        Object* o = ctx.resolveObject(path);
+        if (!o) return ctx.fail("unresolved reference \"" + path + "\"");
+        T* c = o->get<T>();
+        if (!c) return ctx.fail("object \"" + path + "\" has no component of the referenced type");
+        out = c;
+        return true;
+    }
+    static Json save(const Ref<T>& v, const DumpContext& ctx) {
+        T* c = v.get();
+        return c ? Json(ctx.pathOf(&c->object())) : Json(nullptr);
+    }
+};
+
+template <>
+struct FieldTraits<TemplateRef> {
+    static std::string kind() { return "template name"; }
+    static bool load(TemplateRef& out, const Json& j, FieldContext& ctx) {
+        if (j.is_null()) {
+            out = TemplateRef();
+            return true;
+        }
+        if (!j.is_string()) return ctx.fail("expected a template name or null");
+        std::string error;
+        const Template* t = ctx.resolveTemplate(j.get<std::string>(), &error);
+        if (!t) return ctx.fail(error);
+        out = TemplateRef(t);
+        return true;
+    }
+    static Json save(const TemplateRef& v, const DumpContext&) { return v ? Json(v.name()) : Json(nullptr); }
+};
+
+template <class V>
+    requires FieldKind<V>
+struct FieldTraits<std::vector<V>> {
+    static std::string kind() { return "array of " + FieldTraits<V>::kind(); }
+    static bool load(std::vector<V>& out, const Json& j, FieldContext& ctx) {
+        if (!j.is_array()) return ctx.fail("expected an array");
+        std::vector<V> items(j.size());
+        const std::string outer = ctx.subPath;
+        for (size_t i = 0; i < j.size(); ++i) {
+            ctx.subPath = outer + "[" + std::to_string(i) + "]";
+            if (!FieldTraits<V>::load(items[i], j[i], ctx)) return false;
+        }
+        ctx.subPath = outer;
+        out = std::move(items);
+        return true;
+    }
+    static Json save(const std::vector<V>& v, const DumpContext& ctx) {
+        Json a = Json::array();
+        for (const auto& item : v) a.push_back(FieldTraits<V>::save(item, ctx));
+        return a;
+    }
+};
+
+// ---- declaring field lists (components and plain structs) ---------------------
+template <class T>
+class FieldListBuilder {
+public:
+    explicit FieldListBuilder(std::vector<FieldInfo>& fields) : fields_(fields) {}
+
+    // A field that is a member of T or of one of its bases.
+    template <class C, class V>
+        requires std::is_base_of_v<C, T>
+    FieldListBuilder& field(std::string name, V C::*member) {
+        static_assert(FieldKind<V>, "field: unsupported field kind; see platform/core/FieldInfo.h");
+        for (const auto& f : fields_) {
+            (void)f;
+            assert(f.name != name && "field declared twice");
+        }
+        FieldInfo info;
+        info.name = std::move(name);
+        info.kind = FieldTraits<V>::kind();
+        info.load = [member](void* owner, const Json& j, FieldContext& ctx) {
+            return FieldTraits<V>::load(static_cast<T*>(owner)->*member, j, ctx);
+        };
+        info.save = [member](const void* owner, const DumpContext& ctx) {
+            return FieldTraits<V>::save(static_cast<const T*>(owner)->*member, ctx);
+        };
+        fields_.push_back(std::move(info));
+        return *this;
+    }
+
+private:
+    std::vector<FieldInfo>& fields_;
+};
+
+template <class S>
+using StructBuilder = FieldListBuilder<S>;
+
+// Plain structs (records inside arrays and the like) that declare their fields:
+//   struct LevelRecord { int kind = 0; static void declare(lw::StructBuilder<LevelRecord>& s) {...} };
+template <class S>
+    requires(std::is_class_v<S> && requires(StructBuilder<S>& b) { S::declare(b); })
+struct FieldTraits<S> {
+    static const std::vector<FieldInfo>& fields() {
+        static const std::vector<FieldInfo> list = [] {
+            std::vector<FieldInfo> f;
+            StructBuilder<S> b(f);
+            S::declare(b);
+            return f;
+        }();
+        return list;
+    }
+    static std::string kind() { return "record"; }
+    static bool load(S& out, const Json& j, FieldContext& ctx) {
+        if (!j.is_object()) return ctx.fail("expected a record {\"field\": value, ...}");
+        S value = out;
+        const std::string outer = ctx.subPath;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const FieldInfo* info = nullptr;
+            for (const auto& f : fields())
+                if (f.name == it.key()) info = &f;
+            ctx.subPath = outer + "." + it.key();
+            if (!info) return ctx.fail("unknown field");
+            if (!info->load(&value, it.value(), ctx)) return false;
+        }
+        ctx.subPath = outer;
+        out = std::move(value);
+        return true;
+    }
+    static Json save(const S& v, const DumpContext& ctx) {
+        Json o = Json::object();
+        for (const auto& f : fields()) o[f.name] = f.save(&v, ctx);
+        return o;
+    }
+};
+
+} // namespace lw
