@@ -6,7 +6,7 @@ set -euo pipefail
 
 want="${1:-native}"
 packages=(cmake g++ make pkg-config libsqlite3-dev libglm-dev nlohmann-json3-dev libstb-dev
-          googletest libgtest-dev libbenchmark-dev)
+          googletest libgtest-dev libbenchmark-dev libopenal-dev fonts-dejavu-core)
 case "$want" in
   native) ;;
   *) echo "deps.sh: unknown target '$want'" >&2; exit 2 ;;
