@@ -116,7 +116,10 @@ public:
                 return nullptr;
             }
             o = buildTemplate(*t);
-            if (!o) return nullptr;
+            if (!o) {
+                failure = file + ": object \"" + d.where + "\": in template \"" + d.templateName + "\": " + failure;
+                return nullptr;
+            }
             if (!d.name.empty()) o->setName(d.name);
         } else {
             o = world.stageObject(d.name);

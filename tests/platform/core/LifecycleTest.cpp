@@ -108,7 +108,7 @@ LW_REGISTER_COMPONENT(Spawner);
 TEST_F(Lifecycle, ObjectMadeDuringFrameStartsNextFrame) {
     world.createObject("S")->add<Spawner>();
     step();
-    EXPECT_EQ(Journal::joined(), "spawn n.create n.enable");
+    EXPECT_EQ(Journal::joined(), "n.create n.enable spawn") << "create and enable run at once";
     Journal::clear();
     step();
     EXPECT_EQ(Journal::joined(), "n.first n.frame n.late");

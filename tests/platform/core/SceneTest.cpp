@@ -194,14 +194,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "unknown value \"sleepy\"; expected one of calm, busy, wild"},
         BadCase{"badColour", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "tint": "#12"}]}]})",
                 "bad colour"},
-        BadCase{"templateCycle", R"({"objects": [{"name": "A", "template": "Loop"}]})", "template cycle: Loop -> Loop"},
+        BadCase{"templateCycle", R"({"objects": [{"name": "A", "template": "Loop"}]})", "in template \"Loop\": templates/Loop.json: object \"Loop/Again\": template cycle: Loop -> Loop"},
         BadCase{"missingTemplate", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "prefab": "Ghost"}]}]})",
                 "no template named \"Ghost\""},
         BadCase{"brokenTemplate", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "prefab": "Broken"}]}]})",
                 "template \"Broken\" is broken"},
         BadCase{"unknownLayer", R"({"objects": [{"name": "A", "layer": "Clouds"}]})", "unknown layer \"Clouds\""},
         BadCase{"unknownKey", R"({"objects": [{"name": "A", "colour": 1}]})", "unknown key \"colour\""},
-        BadCase{"noObjects", R"({"things": []})", "unknown key \"things\""}),
+        BadCase{"noObjects", R"({"things": []})", "expected {\"objects\": [...]}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Scenes, BrokenLoadRequestedDuringPlayKeepsTheCurrentScene) {

@@ -1,0 +1,144 @@
+// End-to-end: the real runner binary, as a player or a script would start it.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output; // stdout and stderr
+};
+
+RunResult runner(const std::string& args) {
+    const std::string cmd = std::string(LANEWAY_RUNNER) + " " + args + " 2>&1";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class Runner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) /
+              ("laneway-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(Runner, SameArgumentsGiveTheSameDumpByteForByte) {
+    const std::string common = "--headless --scene Sample --frames 120 --memory-prefs --seed 7 --dump ";
+    const RunResult a = runner(common + (dir / "a.json").string());
+    const RunResult b = runner(common + (dir / "b.json").string());
+    ASSERT_EQ(a.exitCode, 0) << a.output;
+    ASSERT_EQ(b.exitCode, 0) << b.output;
+    const std::string da = readFile(dir / "a.json");
+    ASSERT_FALSE(da.empty());
+    EXPECT_EQ(da, readFile(dir / "b.json"));
+
+    // And the dump shows the sample scene having run for two seconds.
+    const auto j = nlohmann::json::parse(da);
+    EXPECT_EQ(j["scene"], "Sample");
+    EXPECT_EQ(j["frame"], 120);
+    bool sawBlinker = false;
+    for (const auto& o : j["objects"])
+        for (const auto& c : o["components"])
+            if (c["type"] == "Blinker") {
+                sawBlinker = true;
+                EXPECT_EQ(c["fields"]["toggles"], 3) << "toggles at 0.5, 1.0 and 1.5 s within 2 s";
+                EXPECT_EQ(c["fields"]["target"], "Stage/Light");
+            }
+    EXPECT_TRUE(sawBlinker);
+}
+
+TEST_F(Runner, StoredValuesReachTheNextRun) {
+    const std::string args = "--headless --scene Sample --frames 2 --prefs " + (dir / "prefs.sqlite").string() +
+                             " --dump " + (dir / "d.json").string();
+    for (int expected = 1; expected <= 2; ++expected) {
+        const RunResult r = runner(args);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const auto j = nlohmann::json::parse(readFile(dir / "d.json"));
+        int runs = -1;
+        for (const auto& o : j["objects"])
+            for (const auto& c : o["components"])
+                if (c["type"] == "RunCounter") runs = c["fields"]["runs"];
+        EXPECT_EQ(runs, expected);
+    }
+}
+
+TEST_F(Runner, BrokenSceneGivesOneReadableErrorAndFails) {
+    const fs::path content = dir / "content";
+    fs::copy(LANEWAY_CONTENT_DIR, content, fs::copy_options::recursive);
+    {
+        std::ofstream out(content / "scenes" / "Sample.json", std::ios::trunc);
+        out << R"({"objects": [{"name": "Stage", "components": [{"type": "Spinner", "degreesPerSecond": "fast"}]}]})";
+    }
+    const RunResult r = runner("--headless --memory-prefs --frames 1 --content " + content.string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("scenes/Sample.json: object \"Stage\": component Spinner, field \"degreesPerSecond\": "
+                            "expected an array of 3 numbers"),
+              std::string::npos)
+        << r.output;
+}
+
+TEST_F(Runner, BadArgumentsAndMissingFilesAreReported) {
+    struct Case {
+        std::string args;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--headless --frames lots", 2, "--frames: expected a whole number"},
+        {"--headless --dt 0", 2, "--dt: expected a frame time"},
+        {"--headless --bogus", 2, "unknown option \"--bogus\""},
+        {"--headless --memory-prefs --scene NoSuchScene", 1, "no scene named \"NoSuchScene\""},
+        {"--headless --memory-prefs --input /nonexistent/timeline.json", 1, "/nonexistent/timeline.json"},
+        {"--headless --memory-prefs --content /nonexistent", 1, "/nonexistent/layers.json: cannot be read"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = runner(c.args);
+        EXPECT_EQ(r.exitCode, c.code) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST_F(Runner, InputTimelineDrivesTheRun) {
+    // Escape presses reach the frame loop; the run must accept a timeline and stay deterministic.
+    {
+        std::ofstream out(dir / "input.json");
+        out << R"({"screen": [800, 1280], "events": [{"frame": 3, "tap": [400, 640]}, {"frame": 5, "key": "Escape"}]})";
+    }
+    const std::string args = "--headless --scene Sample --frames 10 --memory-prefs --input " +
+                             (dir / "input.json").string() + " --dump ";
+    const RunResult a = runner(args + (dir / "a.json").string());
+    const RunResult b = runner(args + (dir / "b.json").string());
+    ASSERT_EQ(a.exitCode, 0) << a.output;
+    EXPECT_EQ(readFile(dir / "a.json"), readFile(dir / "b.json"));
+}
+
+} // namespace
