@@ -2,6 +2,7 @@
 
 #include "platform/core/ComponentType.h"
 #include "platform/core/FieldInfo.h"
+#include "platform/core/StaticFields.h"
 #include "platform/core/World.h"
 #include "platform/math/Euler.h"
 
@@ -62,6 +63,7 @@ nlohmann::json dumpWorld(const World& world) {
     const PathContext ctx;
     for (const Object* r : world.roots()) dumpTree(*r, objects, ctx);
     j["objects"] = std::move(objects);
+    j["statics"] = StaticFields::dump();
     return j;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Content.h"
 #include "platform/core/Dump.h"
 #include "platform/core/Log.h"
+#include "platform/core/StaticFields.h"
 #include "platform/core/World.h"
 #include "platform/input/InputBuilder.h"
 #include "platform/input/InputTimeline.h"
@@ -103,6 +104,9 @@ std::optional<HeadlessOptions> parseHeadlessArgs(int argc, char** argv, std::str
             if (!value(&o.screenshotFile)) return std::nullopt;
         } else if (a == "--content") {
             if (!value(&o.contentDir)) return std::nullopt;
+        } else if (a == "--set") {
+            if (!value(&v)) return std::nullopt;
+            o.assignments.push_back(v);
         } else if (a == "--quiet") {
             Log::setQuiet(true);
         } else {
@@ -145,6 +149,14 @@ int runHeadless(const HeadlessOptions& o) {
             Prefs::install(nullptr);
             return 1;
         }
+        // After the scene's create and enable hooks (which may load stored
+        // progress), before its first frame.
+        for (const std::string& assignment : o.assignments)
+            if (!StaticFields::set(assignment, &error)) {
+                Log::error("app", error);
+                Prefs::install(nullptr);
+                return 2;
+            }
         InputBuilder input;
         input.setScreenSize(o.screenWidth, o.screenHeight);
         uint64_t frames = o.frames;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lw {
 
@@ -25,6 +26,7 @@ struct HeadlessOptions {
     std::string inputFile;
     std::string dumpFile;
     std::string screenshotFile;
+    std::vector<std::string> assignments; // --set FIELD=VALUE, applied before the first scene loads
     int screenWidth = 800;
     int screenHeight = 1280;
 };

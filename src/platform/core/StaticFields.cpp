@@ -1,0 +1,75 @@
+#include "platform/core/StaticFields.h"
+
+#include "platform/core/Object.h"
+
+namespace lw {
+
+namespace {
+
+class NoScene : public FieldContext {
+public:
+    Object* resolveObject(std::string_view) override { return nullptr; }
+    const Template* resolveTemplate(std::string_view name, std::string* err) override {
+        *err = "no template \"" + std::string(name) + "\" outside a scene";
+        return nullptr;
+    }
+};
+
+class Paths : public DumpContext {
+public:
+    std::string pathOf(const Object* o) const override { return o->path(); }
+};
+
+} // namespace
+
+std::vector<StaticFieldInfo>& StaticFields::all() {
+    static std::vector<StaticFieldInfo> list;
+    return list;
+}
+
+bool StaticFields::set(std::string_view assignment, std::string* error) {
+    const size_t eq = assignment.find('=');
+    if (eq == std::string_view::npos || eq == 0) {
+        *error = "--set: expected FIELD=VALUE, got \"" + std::string(assignment) + "\"";
+        return false;
+    }
+    const std::string target(assignment.substr(0, eq));
+    const std::string text(assignment.substr(eq + 1));
+    std::string owner, name = target;
+    if (const size_t dot = target.find('.'); dot != std::string::npos) {
+        owner = target.substr(0, dot);
+        name = target.substr(dot + 1);
+    }
+    const StaticFieldInfo* found = nullptr;
+    int matches = 0;
+    for (const auto& f : all())
+        if (f.name == name && (owner.empty() || f.owner == owner)) {
+            found = &f;
+            ++matches;
+        }
+    if (matches == 0) {
+        *error = "--set: unknown field \"" + target + "\"";
+        return false;
+    }
+    if (matches > 1) {
+        *error = "--set: \"" + name + "\" is ambiguous; name its owner as Owner." + name;
+        return false;
+    }
+    Json value = Json::parse(text, nullptr, false);
+    if (value.is_discarded()) value = text; // plain text needs no quotes
+    NoScene ctx;
+    if (!found->load(value, ctx)) {
+        *error = "--set " + found->owner + "." + found->name + ": " + ctx.error;
+        return false;
+    }
+    return true;
+}
+
+Json StaticFields::dump() {
+    Json j = Json::object();
+    const Paths ctx;
+    for (const auto& f : all()) j[f.owner][f.name] = f.save(ctx);
+    return j;
+}
+
+} // namespace lw

@@ -1,0 +1,67 @@
+#pragma once
+// Process-wide fields of the game (its progress record, the static references
+// components keep to themselves) declared by name, so the dump can show them
+// and the headless runner can set them before a run:
+//
+//   LW_STATIC_FIELD(StaticVariables, selectedTheme);     // in a .cpp
+//   LW_STATIC_FIELD(GameManager, _manager);              // a component pointer: dumped as its path
+#include "platform/core/FieldInfo.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lw {
+
+class Component;
+
+// A raw pointer to a component kept in a static field: dumped as the path of
+// its object, or null. It cannot be set from outside.
+template <class T>
+    requires std::is_base_of_v<Component, T>
+struct FieldTraits<T*> {
+    static std::string kind() { return "component reference"; }
+    static bool load(T*&, const Json&, FieldContext& ctx) { return ctx.fail("a static reference cannot be set"); }
+    static Json save(T* const& v, const DumpContext& ctx) {
+        return v ? Json(ctx.pathOf(&static_cast<const Component*>(v)->object())) : Json(nullptr);
+    }
+};
+
+struct StaticFieldInfo {
+    std::string owner; // class name
+    std::string name;  // field name
+    std::string kind;
+    std::function<bool(const Json& value, FieldContext& ctx)> load;
+    std::function<Json(const DumpContext& ctx)> save;
+};
+
+class StaticFields {
+public:
+    static std::vector<StaticFieldInfo>& all();
+
+    template <class V>
+    static bool add(std::string owner, std::string name, V* field) {
+        static_assert(FieldKind<V>, "LW_STATIC_FIELD: unsupported field kind");
+        StaticFieldInfo info;
+        info.owner = std::move(owner);
+        info.name = std::move(name);
+        info.kind = FieldTraits<V>::kind();
+        info.load = [field](const Json& j, FieldContext& ctx) { return FieldTraits<V>::load(*field, j, ctx); };
+        info.save = [field](const DumpContext& ctx) { return FieldTraits<V>::save(*field, ctx); };
+        all().push_back(std::move(info));
+        return true;
+    }
+
+    // "Owner.field=value" or "field=value" (when only one owner has that field).
+    // The value is JSON (numbers, true/false, "quoted text") or, failing that,
+    // plain text. False and *error on an unknown field or a wrong value.
+    static bool set(std::string_view assignment, std::string* error);
+    // {"Owner": {"field": value, ...}, ...}
+    static Json dump();
+};
+
+} // namespace lw
+
+#define LW_STATIC_FIELD(Owner, field)                                                          \
+    static const bool lwStatic_##Owner##_##field [[maybe_unused]] =                            \
+        ::lw::StaticFields::add(#Owner, #field, &Owner::field)
