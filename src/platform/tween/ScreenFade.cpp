@@ -1,0 +1,27 @@
+#include "platform/tween/ScreenFade.h"
+
+namespace lw {
+
+LW_REGISTER_COMPONENT(ScreenFade);
+
+namespace {
+// A checked reference: it reads as empty once the layer's scene is gone.
+Ref<ScreenFade> g_current;
+} // namespace
+
+ScreenFade* ScreenFade::current() { return g_current.get(); }
+
+ScreenFade& ScreenFade::ensure() {
+    if (ScreenFade* f = current()) return *f;
+    return *World::current().createObject("ScreenFade")->add<ScreenFade>();
+}
+
+void ScreenFade::onEnable() {
+    if (!g_current) g_current = this;
+}
+
+void ScreenFade::onDisable() {
+    if (g_current.get() == this) g_current = nullptr;
+}
+
+} // namespace lw
