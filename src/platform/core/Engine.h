@@ -13,3 +13,4 @@
 #include "platform/core/World.h"
 #include "platform/math/Color.h"
 #include "platform/math/Euler.h"
+#include "platform/math/MathUtil.h"
