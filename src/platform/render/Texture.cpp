@@ -1,0 +1,68 @@
+#include "platform/render/Texture.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace lw {
+
+namespace {
+uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+} // namespace
+
+Texture::Texture(std::string name, int dataWidth, int dataHeight)
+    : name_(std::move(name)), width_(dataWidth), height_(dataHeight), dataWidth_(dataWidth),
+      dataHeight_(dataHeight) {
+    assert(dataWidth >= 0 && dataHeight >= 0 && "Texture: negative size");
+    pixels_.assign(size_t(dataWidth) * size_t(dataHeight) * 4, 0);
+}
+
+void Texture::setLayoutSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+}
+
+Color Texture::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= dataWidth_ || y >= dataHeight_) return Color::clear();
+    const uint8_t* p = &pixels_[(size_t(y) * size_t(dataWidth_) + size_t(x)) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+uint32_t Texture::rgba(int x, int y) const {
+    if (x < 0 || y < 0 || x >= dataWidth_ || y >= dataHeight_) return 0;
+    const uint8_t* p = &pixels_[(size_t(y) * size_t(dataWidth_) + size_t(x)) * 4];
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+void Texture::setPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= dataWidth_ || y >= dataHeight_) return;
+    uint8_t* p = &pixels_[(size_t(y) * size_t(dataWidth_) + size_t(x)) * 4];
+    p[0] = toByte(c.r);
+    p[1] = toByte(c.g);
+    p[2] = toByte(c.b);
+    p[3] = toByte(c.a);
+}
+
+void Texture::blendPixel(int x, int y, const Color& c, float amount) {
+    if (amount <= 0.0f) return;
+    const Color dst = pixel(x, y);
+    const float sa = std::clamp(c.a * amount, 0.0f, 1.0f);
+    const float outA = sa + dst.a * (1.0f - sa);
+    if (outA <= 0.0f) {
+        setPixel(x, y, Color::clear());
+        return;
+    }
+    // Straight (not premultiplied) alpha: mix the colours by their weights.
+    auto mix = [&](float s, float d) { return (s * sa + d * dst.a * (1.0f - sa)) / outA; };
+    setPixel(x, y, {mix(c.r, dst.r), mix(c.g, dst.g), mix(c.b, dst.b), outA});
+}
+
+Texture Texture::checker(std::string name, int width, int height) {
+    Texture t(std::move(name), width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            t.setPixel(x, y, ((x / 8 + y / 8) % 2 == 0) ? Color(1, 0, 1, 1) : Color(0, 0, 0, 1));
+    return t;
+}
+
+} // namespace lw

@@ -1,0 +1,138 @@
+#include "platform/render/TextureLibrary.h"
+
+#include "platform/core/Content.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/Font.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace lw {
+
+LW_REGISTER_SERVICE(TextureLibrary);
+
+TextureLibrary& TextureLibrary::of(const World& world) { return world.service<TextureLibrary>(); }
+
+void TextureLibrary::loadContent() {
+    if (contentLoaded_) return;
+    contentLoaded_ = true;
+    const Content* content = world_.content();
+    if (!content || content->folder().empty()) return;
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(content->folder()) / "textures";
+    if (!std::filesystem::is_directory(folder, ec)) return;
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.is_regular_file(ec) && e.path().extension() == ".json") files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end()); // the same order on every machine
+    for (const auto& f : files) {
+        const std::string rel = "textures/" + f;
+        std::string text, error;
+        if (!content->readFile(rel, &text, &error)) {
+            Log::error("texture", error);
+            continue;
+        }
+        addRecipes(rel, text);
+    }
+}
+
+bool TextureLibrary::addRecipes(const std::string& file, std::string_view text) {
+    loadContent(); // the bundle's recipes first, so clashes are reported against them
+    std::string error;
+    auto json = parseJson(text, file, &error);
+    if (!json) {
+        Log::error("texture", error);
+        return false;
+    }
+    if (!json->is_object()) {
+        Log::error("texture", file + ": expected an object of named recipes {\"Name\": {\"kind\": ...}}");
+        return false;
+    }
+    bool ok = true;
+    for (auto it = json->begin(); it != json->end(); ++it) {
+        const std::string& name = it.key();
+        if (name == "comment" || name.rfind("//", 0) == 0) continue;
+        if (auto existing = entries_.find(name); existing != entries_.end()) {
+            Log::error("texture", file + ": entry \"" + name + "\": already defined" +
+                                      (existing->second.file.empty() ? std::string() : " in " + existing->second.file));
+            ok = false;
+            continue;
+        }
+        Entry e;
+        e.file = file;
+        std::string why;
+        e.recipe = TextureRecipe::parse(name, it.value(), &why);
+        e.source = e.recipe ? Source::Recipe : Source::Broken;
+        if (e.recipe) {
+            e.size = {e.recipe->width, e.recipe->height};
+        } else {
+            Log::error("texture", file + ": entry \"" + name + "\": " + why + "; showing the fallback texture");
+            ok = false;
+            // Keep the intended size when it was readable, so layouts stay put.
+            const Json& s = it.value().is_object() ? it.value().value("size", Json()) : Json();
+            auto side = [&](int i) {
+                return s[size_t(i)].is_number_integer() ? s[size_t(i)].get<int64_t>() : int64_t(0);
+            };
+            if (s.is_array() && s.size() == 2 && side(0) > 0 && side(1) > 0 && side(0) <= 2048 && side(1) <= 2048)
+                e.size = {int(side(0)), int(side(1))};
+        }
+        entries_.emplace(name, std::move(e));
+    }
+    return ok;
+}
+
+void TextureLibrary::add(Texture texture) {
+    loadContent(); // a texture made in code replaces a recipe of the same name
+    Entry e;
+    e.source = Source::Code;
+    e.size = {texture.width(), texture.height()};
+    const std::string name = texture.name();
+    e.baked = std::make_unique<Texture>(std::move(texture));
+    entries_.insert_or_assign(name, std::move(e));
+}
+
+TextureLibrary::Entry* TextureLibrary::entry(std::string_view name) {
+    loadContent();
+    if (auto it = entries_.find(name); it != entries_.end()) return &it->second;
+    // An unknown name is remembered as broken so it is reported once.
+    Log::error("texture", "no texture named \"" + std::string(name) + "\"; showing the fallback texture");
+    Entry e;
+    return &entries_.emplace(std::string(name), std::move(e)).first->second;
+}
+
+const Texture* TextureLibrary::find(std::string_view name) {
+    if (name.empty()) return nullptr;
+    Entry* e = entry(name);
+    if (!e->baked) {
+        if (e->recipe) {
+            const bool needsFont = !e->recipe->label.empty();
+            const auto font = needsFont ? Font::get(world_.content()) : nullptr;
+            e->baked = std::make_unique<Texture>(bakeTexture(*e->recipe, font.get()));
+        } else {
+            e->baked = std::make_unique<Texture>(Texture::checker(std::string(name), e->size.x, e->size.y));
+        }
+    }
+    return e->baked.get();
+}
+
+glm::ivec2 TextureLibrary::size(std::string_view name) {
+    if (name.empty()) return {0, 0};
+    return entry(name)->size;
+}
+
+bool TextureLibrary::has(std::string_view name) {
+    loadContent();
+    auto it = entries_.find(name);
+    return it != entries_.end() && (it->second.source == Source::Recipe || it->second.source == Source::Code);
+}
+
+std::vector<std::string> TextureLibrary::names() {
+    loadContent();
+    std::vector<std::string> out;
+    for (const auto& [name, e] : entries_)
+        if (e.source != Source::Unknown) out.push_back(name);
+    return out;
+}
+
+} // namespace lw

@@ -1,0 +1,65 @@
+#pragma once
+// Every texture the game names, by name. Recipes come from the content bundle's
+// textures/*.json (read once, on first use, and checked entry by entry); each
+// texture is baked on first use and kept. Screens size images by a texture's
+// layout size, which needs no baking.
+//
+// Failures stay visible: a malformed file, a bad recipe or an unknown name logs
+// one error (naming the file and entry, or the name) and that name shows the
+// magenta checker fallback from then on. The empty name means "no texture".
+#include "platform/core/WorldService.h"
+#include "platform/render/Texture.h"
+#include "platform/render/TextureRecipe.h"
+
+#include <glm/glm.hpp>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lw {
+
+class World;
+
+class TextureLibrary : public WorldService {
+public:
+    explicit TextureLibrary(World& world) : world_(world) {}
+    static TextureLibrary& of(const World& world);
+
+    // Null for the empty name; otherwise the texture or the fallback.
+    const Texture* find(std::string_view name);
+    // Layout size without baking; (0, 0) for the empty name.
+    glm::ivec2 size(std::string_view name);
+    // True when a good recipe or texture has that name.
+    bool has(std::string_view name);
+    std::vector<std::string> names();
+
+    // Recipes given as text (tests, tools); checked now. False when the text or
+    // any entry was bad (each logged).
+    bool addRecipes(const std::string& file, std::string_view json);
+    // A texture made in code, under its own name.
+    void add(Texture texture);
+
+    static constexpr int fallbackSize = 64;
+
+private:
+    enum class Source { Recipe, Code, Broken, Unknown };
+    struct Entry {
+        Source source = Source::Unknown;
+        std::string file;
+        std::optional<TextureRecipe> recipe; // empty: broken (shows the fallback)
+        glm::ivec2 size{fallbackSize, fallbackSize};
+        std::unique_ptr<Texture> baked;
+    };
+    void loadContent();
+    Entry* entry(std::string_view name);
+
+    World& world_;
+    bool contentLoaded_ = false;
+    std::map<std::string, Entry, std::less<>> entries_;
+};
+
+} // namespace lw

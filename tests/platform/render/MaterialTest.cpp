@@ -1,0 +1,104 @@
+#include "platform/core/Dump.h"
+#include "platform/core/Engine.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextureLibrary.h"
+
+#include <gtest/gtest.h>
+
+namespace lw {
+namespace {
+
+// Two traffic cars from the same scene data: a body with two materials.
+class Materials : public ::testing::Test {
+protected:
+    void SetUp() override {
+        content = Content::empty();
+        const char* car = R"({"type": "MeshRenderer", "mesh": "CarBody", "materials": [
+            {"color": "#808080", "texture": "Road", "shader": "opaque"},
+            {"color": [1, 1, 1], "shader": "transparent"}]})";
+        content->addSceneText("Road", std::string(R"({"objects": [{"name": "A", "components": [)") + car +
+                                          R"(]}, {"name": "B", "components": [)" + car + "]}]}");
+        world = std::make_unique<World>(content.get());
+        std::string error;
+        ASSERT_TRUE(world->loadSceneNow("Road", &error)) << error;
+        a = world->find("A")->get<MeshRenderer>();
+        b = world->find("B")->get<MeshRenderer>();
+    }
+    std::unique_ptr<Content> content;
+    std::unique_ptr<World> world;
+    MeshRenderer* a = nullptr;
+    MeshRenderer* b = nullptr;
+};
+
+TEST_F(Materials, EqualSceneMaterialsAreShared) {
+    ASSERT_EQ(a->materialCount(), 2);
+    EXPECT_EQ(a->materials[0].pointer(), b->materials[0].pointer());
+    EXPECT_EQ(a->materials[1].pointer(), b->materials[1].pointer());
+    EXPECT_NE(a->materials[0].pointer(), a->materials[1].pointer());
+    EXPECT_EQ(a->sharedMaterial(1).shader, ShaderKind::transparent);
+
+    a->sharedMaterial(0).mainTextureOffset = {0.5f, 0};
+    EXPECT_EQ(b->sharedMaterial(0).mainTextureOffset, glm::vec2(0.5f, 0)) << "a shared change shows on both";
+}
+
+TEST_F(Materials, OwnMaterialIsCopiedOnFirstUseAndChangesOneRendererOnly) {
+    // A traffic car gives its second material its own body colour.
+    b->material(1).color = Color(1, 0, 0);
+    EXPECT_EQ(a->sharedMaterial(1).color, Color(1, 1, 1));
+    EXPECT_EQ(b->sharedMaterial(1).color, Color(1, 0, 0)) << "the renderer now draws its own copy";
+    EXPECT_EQ(b->sharedMaterial(0).color, a->sharedMaterial(0).color) << "other slots stay shared";
+
+    Material& own = b->material(1);
+    EXPECT_EQ(&own, &b->material(1)) << "one copy, made once";
+
+    // A scrolling texture on one renderer.
+    a->material(0).mainTextureOffset = {2, 0};
+    EXPECT_EQ(b->sharedMaterial(0).mainTextureOffset, glm::vec2(0, 0));
+
+    // A copied slot does not share its renderer's own material.
+    MaterialSlot copy = b->materials[1];
+    copy.own().color = Color(0, 0, 1);
+    EXPECT_EQ(b->sharedMaterial(1).color, Color(1, 0, 0));
+}
+
+TEST_F(Materials, TintChangesThisRendererAndTheDumpShowsIt) {
+    Tintable& t = *a;
+    t.setTint(Color(0, 1, 0, 0.5f));
+    EXPECT_EQ(t.tint(), Color(0, 1, 0, 0.5f));
+    EXPECT_NE(b->tint(), Color(0, 1, 0, 0.5f)) << "the other car keeps its colour";
+    const std::string dump = dumpObject(a->object()).dump();
+    EXPECT_NE(dump.find("\"mainTextureOffset\""), std::string::npos);
+    EXPECT_NE(dump.find("0.5"), std::string::npos) << dump;
+
+    auto* bare = world->createObject("Bare")->add<MeshRenderer>();
+    bare->setTint(Color(1, 0, 0));
+    EXPECT_EQ(bare->materialCount(), 1) << "a renderer without materials gets one to tint";
+}
+
+TEST_F(Materials, MissingMaterialIsReportedAndDefaulted) {
+    LogCapture cap;
+    a->material(3).color = Color(0, 0, 1);
+    EXPECT_TRUE(cap.contains("[render] error: renderer \"A\" has no material 3 (it has 2); using a default material"))
+        << cap.text();
+    EXPECT_EQ(a->materialCount(), 4);
+    EXPECT_EQ(a->sharedMaterial(3).color, Color(0, 0, 1));
+    EXPECT_EQ(static_cast<const MeshRenderer*>(b)->sharedMaterial(5).color, Color(1, 1, 1));
+}
+
+TEST(SpriteRenderer, SizeFromTheTextureAndFlips) {
+    World w;
+    TextureLibrary::of(w).add(Texture("Spark", 64, 32));
+    auto* s = w.createObject("S")->add<SpriteRenderer>();
+    s->sprite = "Spark";
+    s->pixelsPerUnit = 32;
+    EXPECT_EQ(s->localRect(), (Rect{-1, -0.5f, 2, 1}));
+    EXPECT_EQ(s->uv(), (Rect{0, 0, 1, 1}));
+    s->flipX = true;
+    EXPECT_EQ(s->uv(), (Rect{1, 0, -1, 1}));
+    s->setTint(Color(1, 1, 1, 0));
+    EXPECT_FALSE(s->visible());
+}
+
+} // namespace
+} // namespace lw

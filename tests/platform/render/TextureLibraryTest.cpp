@@ -1,0 +1,181 @@
+#include "platform/core/Engine.h"
+#include "platform/render/TextureLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lw {
+namespace {
+
+constexpr uint32_t magenta = 0xFF00FFFFu;
+
+uint32_t rgba(const Texture& t, int x, int y) { return t.rgba(x, y); }
+
+TEST(TextureRecipes, SolidAndGradients) {
+    World w;
+    auto& lib = TextureLibrary::of(w);
+    ASSERT_TRUE(lib.addRecipes("test.json", R"({
+        "Red": {"kind": "solid", "size": [4, 2], "color": "#ff0000"},
+        "Up": {"kind": "linearGradient", "size": [2, 100], "from": "#000000", "to": "#ffffff"},
+        "Across": {"kind": "linearGradient", "size": [100, 2], "from": [0, 0, 1], "to": [1, 0, 0], "angle": 0},
+        "Glow": {"kind": "radialGradient", "size": [64, 64], "inner": "#ffffffff", "outer": "#ffffff00"},
+        "Smooth": {"kind": "linearGradient", "size": [800, 1280], "resolution": 0.1, "from": "#000000", "to": "#ffffff"}
+    })"));
+    const Texture* red = lib.find("Red");
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red->width(), 4);
+    EXPECT_EQ(red->height(), 2);
+    EXPECT_EQ(rgba(*red, 3, 1), 0xFF0000FFu);
+
+    const Texture& up = *lib.find("Up");
+    EXPECT_LT(up.pixel(0, 0).r, 0.01f) << "the gradient starts at the bottom row";
+    EXPECT_GT(up.pixel(0, 99).r, 0.99f);
+    EXPECT_NEAR(up.pixel(1, 50).r, 0.5f, 0.02f);
+
+    const Texture& across = *lib.find("Across");
+    EXPECT_GT(across.pixel(0, 0).b, 0.99f);
+    EXPECT_GT(across.pixel(99, 1).r, 0.99f);
+
+    const Texture& glow = *lib.find("Glow");
+    EXPECT_GT(glow.pixel(32, 32).a, 0.95f);
+    EXPECT_LT(glow.pixel(0, 0).a, 0.01f);
+
+    const Texture& smooth = *lib.find("Smooth");
+    EXPECT_EQ(smooth.width(), 800) << "screens size images by the authored size";
+    EXPECT_EQ(smooth.dataWidth(), 80);
+    EXPECT_EQ(smooth.dataHeight(), 128);
+    EXPECT_EQ(lib.size("Smooth"), glm::ivec2(800, 1280));
+}
+
+TEST(TextureRecipes, PanelHasRoundCornersBorderAndFill) {
+    World w;
+    auto& lib = TextureLibrary::of(w);
+    ASSERT_TRUE(lib.addRecipes("test.json", R"({"Panel": {"kind": "panel", "size": [100, 60], "fill": "#0000ff",
+        "border": "#ffffff", "borderWidth": 5.5, "radius": 20}})"));
+    const Texture& t = *lib.find("Panel");
+    EXPECT_EQ(t.pixel(0, 0).a, 0.0f) << "outside the rounded corner";
+    EXPECT_EQ(rgba(t, 50, 30), 0x0000FFFFu) << "fill in the middle";
+    EXPECT_EQ(rgba(t, 50, 2), 0xFFFFFFFFu) << "border along the bottom edge";
+    EXPECT_EQ(rgba(t, 2, 30), 0xFFFFFFFFu) << "border along the left edge";
+    const Color edge = t.pixel(5, 30); // where border meets fill: antialiased between them
+    EXPECT_GT(edge.b, 0.9f);
+    EXPECT_GT(edge.r, 0.1f);
+    EXPECT_LT(edge.r, 0.9f);
+}
+
+TEST(TextureRecipes, IconsAreCentredAntialiasedShapes) {
+    World w;
+    auto& lib = TextureLibrary::of(w);
+    ASSERT_TRUE(lib.addRecipes("test.json", R"({
+        "Star": {"kind": "icon", "shape": "star", "size": [96, 96], "color": "#ffd43b", "outline": "#000000", "outlineWidth": 4},
+        "Pause": {"kind": "icon", "shape": "pause", "size": [64, 64], "color": "#ffffff"},
+        "Left": {"kind": "icon", "shape": "arrow", "size": [64, 64], "color": "#ffffff", "rotation": 180}
+    })"));
+    const Texture& star = *lib.find("Star");
+    EXPECT_EQ(rgba(star, 48, 48), 0xFFD43BFFu) << "filled at the centre";
+    EXPECT_EQ(star.pixel(2, 93).a, 0.0f) << "clear in the corner";
+    EXPECT_EQ(rgba(star, 48, 89), 0x000000FFu) << "outline above the top point";
+    bool partial = false; // antialiased: some edge pixels are partly covered
+    for (int x = 0; x < 96; ++x) {
+        const float a = star.pixel(x, 30).a;
+        partial = partial || (a > 0.05f && a < 0.95f);
+    }
+    EXPECT_TRUE(partial);
+
+    const Texture& pause = *lib.find("Pause");
+    EXPECT_EQ(pause.pixel(32, 32).a, 0.0f) << "the gap between the bars";
+    EXPECT_EQ(rgba(pause, 21, 32), 0xFFFFFFFFu);
+    EXPECT_EQ(rgba(pause, 43, 32), 0xFFFFFFFFu);
+
+    const Texture& left = *lib.find("Left");
+    EXPECT_EQ(left.pixel(4, 32).a, 1.0f) << "the head points left";
+    EXPECT_EQ(left.pixel(60, 50).a, 0.0f);
+}
+
+TEST(TextureRecipes, BadRecipesLogTheFileAndEntryAndShowTheFallback) {
+    struct Case {
+        const char* recipe;
+        const char* message;
+        glm::ivec2 size;
+    } cases[] = {
+        {R"({"kind": "blob", "size": [8, 8]})", "entry \"X\": \"kind\": unknown value \"blob\"", {8, 8}},
+        {R"({"size": [8, 8]})", "entry \"X\": \"kind\": missing", {8, 8}},
+        {R"({"kind": "solid", "size": [32, 16], "colour": "#ffffff"})", "entry \"X\": unknown key \"colour\" for kind solid",
+         {32, 16}},
+        {R"({"kind": "solid", "size": [0, 16], "color": "#ffffff"})",
+         "entry \"X\": \"size\": expected [width, height], whole numbers from 1 to 2048", {64, 64}},
+        {R"({"kind": "solid", "size": [16, 16]})", "entry \"X\": \"color\": missing", {16, 16}},
+        {R"({"kind": "solid", "size": [16, 16], "color": "red"})", "entry \"X\": \"color\": ", {16, 16}},
+        {R"({"kind": "icon", "shape": "heart", "size": [16, 16], "color": "#ffffff"})",
+         "entry \"X\": \"shape\": unknown value \"heart\"", {16, 16}},
+        {R"({"kind": "panel", "size": [16, 16], "fill": "#ffffff", "borderWidth": -2})",
+         "entry \"X\": \"borderWidth\": expected a number from 0 to 2048", {16, 16}},
+        {R"("solid")", "entry \"X\": expected a recipe", {64, 64}},
+    };
+    for (const auto& c : cases) {
+        World w;
+        auto& lib = TextureLibrary::of(w);
+        LogCapture cap;
+        EXPECT_FALSE(lib.addRecipes("textures/bad.json", std::string(R"({"X": )") + c.recipe + "}"));
+        EXPECT_TRUE(cap.contains(std::string("[texture] error: textures/bad.json: ") + c.message)) << cap.text();
+        EXPECT_FALSE(lib.has("X"));
+        const Texture* t = lib.find("X");
+        ASSERT_TRUE(t);
+        EXPECT_EQ(glm::ivec2(t->width(), t->height()), c.size) << "the intended size is kept when readable";
+        EXPECT_EQ(rgba(*t, 0, 0), magenta);
+    }
+}
+
+TEST(TextureRecipes, MalformedFilesAndUnknownNamesAreReportedOnce) {
+    World w;
+    auto& lib = TextureLibrary::of(w);
+    LogCapture cap;
+    EXPECT_FALSE(lib.addRecipes("textures/broken.json", R"({"A": {"kind": "solid",)"));
+    EXPECT_TRUE(cap.contains("textures/broken.json: malformed JSON at line 1")) << cap.text();
+
+    cap.clear();
+    EXPECT_EQ(rgba(*lib.find("Nowhere"), 0, 0), magenta);
+    EXPECT_EQ(lib.size("Nowhere"), glm::ivec2(TextureLibrary::fallbackSize));
+    lib.find("Nowhere");
+    EXPECT_EQ(cap.text(), "[texture] error: no texture named \"Nowhere\"; showing the fallback texture\n");
+
+    EXPECT_EQ(lib.find(""), nullptr) << "the empty name is no texture, not an error";
+    EXPECT_EQ(lib.size(""), glm::ivec2(0));
+
+    cap.clear();
+    ASSERT_TRUE(lib.addRecipes("textures/a.json", R"({"Same": {"kind": "solid", "size": [1, 1], "color": "#ffffff"}})"));
+    EXPECT_FALSE(lib.addRecipes("textures/b.json", R"({"Same": {"kind": "solid", "size": [2, 2], "color": "#000000"}})"));
+    EXPECT_TRUE(cap.contains("textures/b.json: entry \"Same\": already defined in textures/a.json"));
+    EXPECT_EQ(lib.size("Same"), glm::ivec2(1, 1)) << "the first definition stays";
+}
+
+TEST(TextureRecipes, ShippedRecipesAllBake) {
+    std::string error;
+    auto content = Content::open(LANEWAY_CONTENT_DIR, &error);
+    ASSERT_TRUE(content) << error;
+    World w(content.get());
+    auto& lib = TextureLibrary::of(w);
+    LogCapture cap;
+    const auto names = lib.names();
+    for (const char* needed : {"ButtonPlay", "ButtonPlayGlow", "IconStar", "IconLock", "IconHand", "IconCoin",
+                               "IconGoldBar", "IconSoundOn", "IconSoundOff", "RoundPause", "PanelDark", "BarFill"})
+        EXPECT_TRUE(lib.has(needed)) << needed;
+    for (const auto& name : names) {
+        const Texture* t = lib.find(name);
+        ASSERT_TRUE(t);
+        EXPECT_NE(rgba(*t, 0, 0), magenta) << name;
+        EXPECT_EQ(t->pixels().size(), size_t(t->dataWidth()) * size_t(t->dataHeight()) * 4);
+    }
+    EXPECT_EQ(cap.text(), "") << "no recipe error and the font was found";
+
+    // The label is drawn: white glyph pixels across the middle of the button.
+    const Texture& play = *lib.find("ButtonPlay");
+    int white = 0;
+    for (int x = 40; x < play.width() - 40; ++x)
+        if (play.pixel(x, play.height() / 2).g > 0.95f) ++white;
+    EXPECT_GT(white, 10);
+}
+
+} // namespace
+} // namespace lw
