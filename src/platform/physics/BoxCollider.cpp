@@ -1,0 +1,12 @@
+#include "platform/physics/BoxCollider.h"
+
+namespace lw {
+
+ColliderShape BoxCollider::shapeAt(const glm::vec3& position, const glm::quat& rotation,
+                                   const glm::vec3& scale) const {
+    return ColliderShape::box(position + rotation * (scale * center), rotation, glm::abs(scale * size) * 0.5f);
+}
+
+LW_REGISTER_COMPONENT(BoxCollider);
+
+} // namespace lw

@@ -1,0 +1,23 @@
+#pragma once
+// An oriented box: `size` along the object's own axes, scaled by its lossy
+// scale and turned with its world rotation (so a pitched and rolled car keeps
+// a tight box).
+#include "platform/physics/Collider.h"
+
+namespace lw {
+
+class BoxCollider : public Collider {
+public:
+    glm::vec3 size{1.0f};
+
+    static void declare(TypeBuilder<BoxCollider>& t) {
+        Collider::declare(t);
+        t.field("size", &BoxCollider::size);
+    }
+
+    ColliderShape shapeAt(const glm::vec3& position, const glm::quat& rotation,
+                          const glm::vec3& scale) const override;
+    glm::vec3 dimensions() const override { return size; }
+};
+
+} // namespace lw

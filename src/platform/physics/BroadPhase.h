@@ -1,0 +1,178 @@
+#pragma once
+// Finds which colliders may touch without testing every pair. Items live in a
+// uniform grid of square cells over the ground plane (x, z): a track of
+// thousands of colliders along z puts only a handful in each cell, and an item
+// that does not move is never touched again. Items spanning very many cells
+// (a ground slab under the whole level) are kept in a short list that every
+// query tests. Ids are small integers chosen by the caller (the physics world's
+// collider slots).
+#include "platform/physics/Bounds.h"
+#include "platform/physics/ColliderShape.h"
+
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+namespace lw {
+
+class BroadPhase {
+public:
+    explicit BroadPhase(float cellSize = 16.0f);
+
+    void insert(uint32_t id, const Bounds& bounds);
+    void update(uint32_t id, const Bounds& bounds);
+    void remove(uint32_t id);
+    bool contains(uint32_t id) const { return id < items_.size() && items_[id].present; }
+    const Bounds& bounds(uint32_t id) const { return items_[id].bounds; }
+    size_t size() const { return count_; }
+    float cellSize() const { return cellSize_; }
+
+    // Calls visit(id) once for every item whose bounds overlap `bounds` (touching counts).
+    template <class Visit>
+    void query(const Bounds& bounds, Visit&& visit) const;
+
+    // Walks the cells along the ray, nearest first, and calls visit(id) for every
+    // item whose bounds the ray enters before the best hit so far. visit returns
+    // the distance of the best hit it has found (infinity while none), so the
+    // walk stops as soon as no farther cell can hold anything nearer.
+    template <class Visit>
+    void raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, Visit&& visit) const;
+
+private:
+    struct Item {
+        Bounds bounds;
+        int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1; // cell range; empty while oversize
+        bool present = false;
+        bool oversize = false;
+        mutable uint32_t stamp = 0; // last query that visited it: items in several cells come once
+    };
+    struct CellRange {
+        int32_t x0, z0, x1, z1;
+        bool oversize;
+    };
+
+    static uint64_t key(int32_t x, int32_t z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
+    CellRange rangeOf(const Bounds& b) const;
+    void link(uint32_t id);
+    void unlink(uint32_t id);
+    uint32_t nextStamp() const;
+    const std::vector<uint32_t>* cell(int32_t x, int32_t z) const {
+        auto it = cells_.find(key(x, z));
+        return it == cells_.end() ? nullptr : &it->second;
+    }
+
+    float cellSize_;
+    float inverseCellSize_;
+    std::vector<Item> items_;
+    std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+    std::vector<uint32_t> oversize_;
+    size_t count_ = 0;
+    mutable uint32_t stamp_ = 0;
+    // The cells that have ever held an item: rays without an end stop here.
+    int32_t occupiedX0_ = std::numeric_limits<int32_t>::max(), occupiedZ0_ = std::numeric_limits<int32_t>::max();
+    int32_t occupiedX1_ = std::numeric_limits<int32_t>::min(), occupiedZ1_ = std::numeric_limits<int32_t>::min();
+};
+
+// ---- templates ------------------------------------------------------------------
+
+template <class Visit>
+void BroadPhase::query(const Bounds& b, Visit&& visit) const {
+    const uint32_t s = nextStamp();
+    for (uint32_t id : oversize_)
+        if (items_[id].bounds.overlaps(b)) visit(id);
+    const CellRange r = rangeOf(b);
+    if (r.oversize) {
+        // A query wider than the grid's reach: test every item once.
+        for (uint32_t id = 0; id < items_.size(); ++id) {
+            const Item& it = items_[id];
+            if (it.present && !it.oversize && it.bounds.overlaps(b)) visit(id);
+        }
+        return;
+    }
+    for (int32_t x = r.x0; x <= r.x1; ++x)
+        for (int32_t z = r.z0; z <= r.z1; ++z) {
+            const std::vector<uint32_t>* c = cell(x, z);
+            if (!c) continue;
+            for (uint32_t id : *c) {
+                const Item& it = items_[id];
+                if (it.stamp == s) continue;
+                it.stamp = s;
+                if (it.bounds.overlaps(b)) visit(id);
+            }
+        }
+}
+
+template <class Visit>
+void BroadPhase::raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, Visit&& visit) const {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const glm::vec3 inv(1.0f / dir.x, 1.0f / dir.y, 1.0f / dir.z);
+    float best = inf;
+    auto consider = [&](uint32_t id) {
+        float entry;
+        if (rayEntersBounds(items_[id].bounds, origin, inv, std::min(best, maxDistance), &entry)) {
+            const float b = visit(id);
+            if (b < best) best = b;
+        }
+    };
+    for (uint32_t id : oversize_) consider(id);
+    if (occupiedX0_ > occupiedX1_) return;
+
+    // Clip the ray to the occupied part of the grid (in x and z; y is unbounded).
+    float t0 = 0.0f, t1 = maxDistance;
+    const float lo[2] = {float(occupiedX0_) * cellSize_, float(occupiedZ0_) * cellSize_};
+    const float hi[2] = {float(occupiedX1_ + 1) * cellSize_, float(occupiedZ1_ + 1) * cellSize_};
+    const float o2[2] = {origin.x, origin.z};
+    const float d2[2] = {dir.x, dir.z};
+    for (int i = 0; i < 2; ++i) {
+        if (d2[i] == 0.0f) {
+            if (o2[i] < lo[i] || o2[i] > hi[i]) return;
+            continue;
+        }
+        float a = (lo[i] - o2[i]) / d2[i], b = (hi[i] - o2[i]) / d2[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+    }
+    if (t0 > t1) return;
+
+    auto cellCoord = [&](float v, int32_t lo, int32_t hi) {
+        const float c = std::floor(v * inverseCellSize_);
+        return c < float(lo) ? lo : (c > float(hi) ? hi : int32_t(c));
+    };
+    const glm::vec3 start = origin + dir * t0;
+    int32_t cx = cellCoord(start.x, occupiedX0_, occupiedX1_);
+    int32_t cz = cellCoord(start.z, occupiedZ0_, occupiedZ1_);
+    const int32_t stepX = dir.x > 0 ? 1 : -1, stepZ = dir.z > 0 ? 1 : -1;
+    auto firstBoundary = [&](int32_t c, int32_t step, float o, float d) {
+        if (d == 0.0f) return inf;
+        return (float(step > 0 ? c + 1 : c) * cellSize_ - o) / d;
+    };
+    float tMaxX = firstBoundary(cx, stepX, origin.x, dir.x);
+    float tMaxZ = firstBoundary(cz, stepZ, origin.z, dir.z);
+    const float tDeltaX = dir.x == 0.0f ? inf : cellSize_ / std::abs(dir.x);
+    const float tDeltaZ = dir.z == 0.0f ? inf : cellSize_ / std::abs(dir.z);
+
+    const uint32_t s = nextStamp();
+    for (;;) {
+        if (const std::vector<uint32_t>* c = cell(cx, cz))
+            for (uint32_t id : *c) {
+                const Item& it = items_[id];
+                if (it.stamp == s) continue;
+                it.stamp = s;
+                consider(id);
+            }
+        const float tExit = std::min(std::min(tMaxX, tMaxZ), t1);
+        if (best < tExit || tExit >= t1) return;
+        if (tMaxX < tMaxZ) {
+            cx += stepX;
+            tMaxX += tDeltaX;
+        } else {
+            cz += stepZ;
+            tMaxZ += tDeltaZ;
+        }
+        if (cx < occupiedX0_ || cx > occupiedX1_ || cz < occupiedZ0_ || cz > occupiedZ1_) return;
+    }
+}
+
+} // namespace lw

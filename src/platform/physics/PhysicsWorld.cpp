@@ -1,0 +1,381 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <iterator>
+
+namespace lw {
+
+namespace {
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+void eraseValue(std::vector<uint32_t>& list, uint32_t value) {
+    auto it = std::find(list.begin(), list.end(), value);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+}
+
+template <class T>
+void sortUnique(std::vector<T>& v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+} // namespace
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The world frees its objects before its services; this only guards odd teardowns.
+    for (Entry& e : entries_)
+        if (e.collider) {
+            e.collider->physics_ = nullptr;
+            e.collider->slot_ = -1;
+        }
+}
+
+Rigidbody* PhysicsWorld::ownBody(const Object& o) {
+    for (const auto& c : o.components())
+        if (auto* b = dynamic_cast<Rigidbody*>(c.get()))
+            if (b->isActiveAndEnabled()) return b;
+    return nullptr;
+}
+
+Rigidbody* PhysicsWorld::findBody(const Object& object) {
+    for (const Object* o = &object; o; o = o->parent())
+        if (Rigidbody* b = ownBody(*o)) return b;
+    return nullptr;
+}
+
+// ---- registration ----------------------------------------------------------------
+
+void PhysicsWorld::addCollider(Collider& c) {
+    assert(c.slot_ < 0 && "PhysicsWorld::addCollider: collider registered twice");
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = uint32_t(entries_.size());
+        entries_.emplace_back();
+        placements_.emplace_back();
+    }
+    Entry& e = entries_[slot];
+    e = Entry{};
+    e.collider = &c;
+    e.serial = c.handle().serial;
+    e.trigger = c.isTrigger;
+    c.slot_ = int(slot);
+    refresh(slot);
+    grid_.insert(slot, e.shape.bounds);
+    freshSlots_.push_back(slot);
+    ++colliderCount_;
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+    if (c.slot_ < 0) return;
+    const uint32_t slot = uint32_t(c.slot_);
+    Entry& e = entries_[slot];
+    assert(e.collider == &c && "PhysicsWorld::removeCollider: slot holds another collider");
+    // Contacts simply end; leaving a trigger sends nothing.
+    for (uint32_t p : e.partners) eraseValue(entries_[p].partners, slot);
+    e.partners.clear();
+    grid_.remove(slot);
+    e.collider = nullptr;
+    e.body = nullptr;
+    freeSlots_.push_back(slot);
+    c.slot_ = -1;
+    --colliderCount_;
+}
+
+void PhysicsWorld::addBody(Rigidbody& b) {
+    bodies_.push_back(&b);
+    markBodiesStale(b.object());
+}
+
+void PhysicsWorld::removeBody(Rigidbody& b) {
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &b), bodies_.end());
+    markBodiesStale(b.object());
+}
+
+void PhysicsWorld::markBodiesStale(const Object& root) {
+    std::vector<const Object*> stack{&root};
+    while (!stack.empty()) {
+        const Object* o = stack.back();
+        stack.pop_back();
+        for (const auto& c : o->components())
+            if (auto* col = dynamic_cast<Collider*>(c.get()))
+                if (col->slot_ >= 0) entries_[size_t(col->slot_)].bodyStale = true;
+        for (const Object* child : o->children()) stack.push_back(child);
+    }
+}
+
+// ---- the step ---------------------------------------------------------------------
+
+bool PhysicsWorld::unchanged(const Entry& e, const Placement& p) const {
+    if (e.fresh || p.depth > kTrackedLevels) return false;
+    const Collider& c = *e.collider;
+    if (c.center != p.center) return false;
+    const Object* o = &c.object();
+    int d = 0;
+    for (; o; o = o->parent(), ++d) {
+        if (d == p.depth) return false; // the chain grew
+        const Placement::Level& l = p.levels[d];
+        const Transform& t = o->transform();
+        if (l.object != o || l.serial != o->serial() || t.localPosition() != l.position ||
+            t.localRotation() != l.rotation || t.localScale() != l.scale)
+            return false;
+    }
+    return d == p.depth && c.dimensions() == p.dimensions;
+}
+
+bool PhysicsWorld::refresh(uint32_t slot) {
+    Entry& e = entries_[slot];
+    Placement& pl = placements_[slot];
+    if (unchanged(e, pl)) return false;
+    // Compose the world placement in one walk up the parents (the same
+    // arithmetic as Transform), noting the chain on the way.
+    const Collider& c = *e.collider;
+    const Object* o = &c.object();
+    const Transform& t = o->transform();
+    glm::vec3 p = t.localPosition();
+    glm::quat q = t.localRotation();
+    glm::vec3 s = t.localScale();
+    uint64_t chain = 0;
+    int depth = 0;
+    for (const Object* a = o; a; a = a->parent(), ++depth) {
+        const Transform& at = a->transform();
+        if (depth < kTrackedLevels) pl.levels[depth] = {a, a->serial(), at.localPosition(), at.localRotation(), at.localScale()};
+        chain = chain * 0x9E3779B97F4A7C15ull + a->serial();
+        if (a == o) continue;
+        p = at.localPosition() + at.localRotation() * (at.localScale() * p);
+        q = at.localRotation() * q;
+        s = at.localScale() * s;
+    }
+    pl.depth = depth;
+    pl.center = c.center;
+    pl.dimensions = c.dimensions();
+    if (chain != e.chain) {
+        e.chain = chain;
+        e.bodyStale = true;
+    }
+    e.shape = c.shapeAt(p, q, s);
+    return true;
+}
+
+void PhysicsWorld::placeFreshColliders() {
+    for (uint32_t slot : freshSlots_) {
+        if (entries_[slot].collider && refresh(slot)) grid_.update(slot, entries_[slot].shape.bounds);
+    }
+}
+
+void PhysicsWorld::physicsStep(World& world) {
+    const float dt = world.clock().deltaTime;
+    if (dt > 0)
+        for (Rigidbody* b : bodies_) b->step(dt, gravity);
+
+    changed_.clear();
+    const uint32_t count = uint32_t(entries_.size());
+    for (uint32_t i = 0; i < count; ++i) {
+        Entry& e = entries_[i];
+        if (!e.collider) continue;
+        bool changed = refresh(i);
+        if (changed) grid_.update(i, e.shape.bounds);
+        if (e.fresh) {
+            e.fresh = false;
+            changed = true;
+        }
+        if (e.trigger != e.collider->isTrigger) {
+            e.trigger = e.collider->isTrigger;
+            changed = true;
+        }
+        if (e.bodyStale) {
+            e.bodyStale = false;
+            Rigidbody* body = findBody(e.collider->object());
+            if (body != e.body) {
+                e.body = body;
+                changed = true;
+            }
+        }
+        if (changed) changed_.push_back(i);
+    }
+    freshSlots_.clear();
+    updateContacts();
+    deliver();
+}
+
+PhysicsWorld::PairKey PhysicsWorld::key(uint32_t a, uint32_t b) const {
+    const uint64_t sa = entries_[a].serial, sb = entries_[b].serial;
+    return sa < sb ? PairKey{sa, sb, a, b} : PairKey{sb, sa, b, a};
+}
+
+bool PhysicsWorld::canTrigger(const Entry& a, const Entry& b) const {
+    // Level geometry (no body) never triggers itself, nor does a body touch itself.
+    return (a.trigger || b.trigger) && (a.body || b.body) && a.body != b.body;
+}
+
+void PhysicsWorld::updateContacts() {
+    // Every contact with a changed collider is dropped and found again; contacts
+    // between two unchanged colliders stand as they were.
+    ended_.clear();
+    begun_.clear();
+    for (uint32_t i : changed_) {
+        Entry& e = entries_[i];
+        for (uint32_t p : e.partners) {
+            ended_.push_back(key(i, p));
+            eraseValue(entries_[p].partners, i);
+        }
+        e.partners.clear();
+    }
+    sortUnique(ended_);
+    for (uint32_t i : changed_) {
+        const Entry& e = entries_[i];
+        grid_.query(e.shape.bounds, [&](uint32_t j) {
+            if (j == i) return;
+            const Entry& o = entries_[j];
+            if (canTrigger(e, o) && e.shape.overlaps(o.shape)) begun_.push_back(key(i, j));
+        });
+    }
+    sortUnique(begun_);
+    for (const PairKey& k : begun_) {
+        entries_[k.low].partners.push_back(k.high);
+        entries_[k.high].partners.push_back(k.low);
+    }
+    // New contacts: found now, not there before.
+    toDeliver_.clear();
+    std::set_difference(begun_.begin(), begun_.end(), ended_.begin(), ended_.end(), std::back_inserter(toDeliver_));
+}
+
+void PhysicsWorld::deliver() {
+    if (toDeliver_.empty()) return;
+    struct Delivery {
+        Handle a, b;         // the colliders, lower creation serial first
+        Handle bodyA, bodyB; // the bodies' objects when they sit on an ancestor
+    };
+    std::vector<Delivery> list;
+    list.reserve(toDeliver_.size());
+    auto bodyObject = [&](const Entry& e) {
+        return e.body && &e.body->object() != &e.collider->object() ? e.body->object().handle() : Handle{};
+    };
+    for (const PairKey& k : toDeliver_) {
+        const Entry& a = entries_[k.low];
+        const Entry& b = entries_[k.high];
+        list.push_back({a.collider->handle(), b.collider->handle(), bodyObject(a), bodyObject(b)});
+    }
+    // Receivers may destroy, disable or add anything: everything is looked up
+    // again by handle before each call.
+    auto collider = [&](Handle h) { return static_cast<Collider*>(world_.resolveComponent(h)); };
+    for (const Delivery& d : list) {
+        Collider* a = collider(d.a);
+        Collider* b = collider(d.b);
+        // A collider switched off by an earlier contact of this step neither sends nor receives.
+        if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
+        const Handle targets[4] = {a->object().handle(), d.bodyA, b->object().handle(), d.bodyB};
+        for (int i = 0; i < 4; ++i) {
+            Collider* self = collider(i < 2 ? d.a : d.b);
+            Collider* other = collider(i < 2 ? d.b : d.a);
+            if (!self || !other) break;
+            if (Object* target = world_.resolve(targets[i])) world_.deliverTriggerEnter(*target, *other);
+        }
+    }
+}
+
+// ---- queries ----------------------------------------------------------------------
+
+namespace {
+bool accepts(const Collider& c, uint32_t layerMask, const Object* ignore, QueryTriggers triggers) {
+    if (triggers == QueryTriggers::Ignore && c.isTrigger) return false;
+    const Object& o = c.object();
+    if (!((layerMask >> uint32_t(o.layer())) & 1u)) return false;
+    return !ignore || !o.isDescendantOf(ignore);
+}
+} // namespace
+
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
+                           RaycastHit* hit, const Object* ignore, QueryTriggers triggers) {
+    const float length = glm::length(direction);
+    if (!(length > 1e-12f) || !std::isfinite(length) || !finite(origin) || !(maxDistance >= 0)) return false;
+    const glm::vec3 dir = direction / length;
+    placeFreshColliders();
+
+    float best = infinity;
+    uint64_t bestSerial = 0;
+    int bestSlot = -1;
+    glm::vec3 bestNormal(0.0f);
+    grid_.raycast(origin, dir, maxDistance, [&](uint32_t id) {
+        const Entry& e = entries_[id];
+        if (!accepts(*e.collider, layerMask, ignore, triggers)) return best;
+        float t;
+        glm::vec3 n;
+        if (!e.shape.raycast(origin, dir, std::min(best, maxDistance), &t, &n)) return best;
+        // Equal distances go to the older collider, so results never depend on grid order.
+        if (t < best || (t == best && e.serial < bestSerial)) {
+            best = t;
+            bestSerial = e.serial;
+            bestSlot = int(id);
+            bestNormal = n;
+        }
+        return best;
+    });
+    if (bestSlot < 0) return false;
+    if (hit) {
+        const Entry& e = entries_[size_t(bestSlot)];
+        hit->collider = e.collider;
+        hit->object = &e.collider->object();
+        hit->rigidbody = e.bodyStale ? findBody(e.collider->object()) : e.body;
+        hit->distance = best;
+        hit->point = origin + dir * best;
+        hit->normal = bestNormal;
+    }
+    return true;
+}
+
+bool PhysicsWorld::linecast(const glm::vec3& from, const glm::vec3& to, uint32_t layerMask, RaycastHit* hit,
+                            const Object* ignore, QueryTriggers triggers) {
+    const glm::vec3 d = to - from;
+    return raycast(from, d, glm::length(d), layerMask, hit, ignore, triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
+                                                   QueryTriggers triggers) {
+    std::vector<Collider*> out;
+    if (!finite(center) || !(radius >= 0) || !std::isfinite(radius)) return out;
+    placeFreshColliders();
+    const ColliderShape probe = ColliderShape::sphere(center, radius);
+    std::vector<std::pair<uint64_t, Collider*>> found;
+    grid_.query(probe.bounds, [&](uint32_t id) {
+        const Entry& e = entries_[id];
+        if (accepts(*e.collider, layerMask, nullptr, triggers) && probe.overlaps(e.shape))
+            found.push_back({e.serial, e.collider});
+    });
+    std::sort(found.begin(), found.end());
+    for (const auto& f : found) out.push_back(f.second);
+    return out;
+}
+
+std::vector<Collider*> PhysicsWorld::overlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                                                const glm::quat& rotation, uint32_t layerMask, QueryTriggers triggers) {
+    std::vector<Collider*> out;
+    if (!finite(center) || !finite(halfExtents)) return out;
+    placeFreshColliders();
+    const ColliderShape probe = ColliderShape::box(center, glm::normalize(rotation), halfExtents);
+    std::vector<std::pair<uint64_t, Collider*>> found;
+    grid_.query(probe.bounds, [&](uint32_t id) {
+        const Entry& e = entries_[id];
+        if (accepts(*e.collider, layerMask, nullptr, triggers) && probe.overlaps(e.shape))
+            found.push_back({e.serial, e.collider});
+    });
+    std::sort(found.begin(), found.end());
+    for (const auto& f : found) out.push_back(f.second);
+    return out;
+}
+
+LW_REGISTER_SERVICE(PhysicsWorld);
+
+} // namespace lw

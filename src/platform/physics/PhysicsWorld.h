@@ -1,0 +1,148 @@
+#pragma once
+// The physics service of a World (frame step 3). Each step it moves the dynamic
+// bodies by the game frame time, brings every enabled collider's world shape up
+// to date, finds the trigger contacts that began and delivers trigger-enter.
+//
+// A pair of colliders can trigger when at least one is a trigger, at least one
+// belongs to a body, and they do not belong to the same body. When such a pair
+// starts to overlap, trigger-enter goes to the components of both colliders'
+// objects, and to each body's object when the body sits on an ancestor. It is
+// sent once per overlap start; disabling either collider ends the overlap.
+//
+// Contacts are found incrementally: only colliders whose placement, size,
+// trigger flag or body changed since the last step are tested again, and the
+// broadphase grid is only touched for them, so a still track costs one cheap
+// placement check per collider and step.
+//
+// Queries (ray, line, overlap) see collider placements as of the last physics
+// step, plus colliders enabled since then at their current placement.
+#include "platform/core/WorldService.h"
+#include "platform/physics/BroadPhase.h"
+#include "platform/physics/ColliderShape.h"
+#include "platform/physics/RaycastHit.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace lw {
+
+class Collider;
+class Object;
+class Rigidbody;
+class World;
+
+class PhysicsWorld : public WorldService {
+public:
+    static constexpr float infinity = std::numeric_limits<float>::infinity();
+    static constexpr uint32_t allLayers = 0xFFFFFFFFu;
+
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+
+    void physicsStep(World& world) override;
+
+    // The nearest hit along the ray among enabled colliders whose object's layer
+    // is in layerMask (bit 1 << layer). A zero or non-finite direction hits
+    // nothing. With ignoreCollidersOf, colliders on that object and its
+    // descendants are skipped (the caster's own).
+    bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = infinity,
+                 uint32_t layerMask = allLayers, RaycastHit* hit = nullptr, const Object* ignoreCollidersOf = nullptr,
+                 QueryTriggers triggers = QueryTriggers::Collide);
+    // A ray from `from` that ends at `to`.
+    bool linecast(const glm::vec3& from, const glm::vec3& to, uint32_t layerMask = allLayers, RaycastHit* hit = nullptr,
+                  const Object* ignoreCollidersOf = nullptr, QueryTriggers triggers = QueryTriggers::Collide);
+    // Enabled colliders touching the sphere or box, in creation order.
+    std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius, uint32_t layerMask = allLayers,
+                                         QueryTriggers triggers = QueryTriggers::Collide);
+    std::vector<Collider*> overlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                                      const glm::quat& rotation = glm::quat(1, 0, 0, 0),
+                                      uint32_t layerMask = allLayers, QueryTriggers triggers = QueryTriggers::Collide);
+
+    size_t colliderCount() const { return colliderCount_; }
+    size_t bodyCount() const { return bodies_.size(); }
+
+    // The nearest enabled Rigidbody on the object or an ancestor.
+    static Rigidbody* findBody(const Object& object);
+    // An enabled Rigidbody on the object itself.
+    static Rigidbody* ownBody(const Object& object);
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    struct Entry {
+        Collider* collider = nullptr; // null: free slot
+        uint64_t serial = 0;          // the collider component's; orders pairs and deliveries
+        uint64_t chain = 0; // the object's ancestry: a re-parent may change the body
+        bool trigger = false;
+        bool fresh = true;      // enabled since the last step
+        bool bodyStale = true;  // body must be looked up again
+        bool changed = false;   // this step
+        Rigidbody* body = nullptr;
+        ColliderShape shape;
+        std::vector<uint32_t> partners; // slots it is in trigger contact with
+    };
+    // The local placements a collider's world placement was composed from, for
+    // its object and the nearest ancestors: when none changed, nothing moved,
+    // and comparing them costs far less than composing the placement again.
+    static constexpr int kTrackedLevels = 4;
+    struct Placement {
+        struct Level {
+            const Object* object = nullptr;
+            uint64_t serial = 0;
+            glm::vec3 position{0.0f};
+            glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+            glm::vec3 scale{1.0f};
+        };
+        Level levels[kTrackedLevels];
+        int depth = 0; // objects in the chain; deeper than kTrackedLevels: always composed
+        glm::vec3 center{0.0f};
+        glm::vec3 dimensions{0.0f};
+    };
+    struct PairKey {
+        uint64_t lowSerial, highSerial;
+        uint32_t low, high; // slots
+        friend bool operator<(const PairKey& a, const PairKey& b) {
+            return a.lowSerial != b.lowSerial ? a.lowSerial < b.lowSerial : a.highSerial < b.highSerial;
+        }
+        friend bool operator==(const PairKey& a, const PairKey& b) {
+            return a.lowSerial == b.lowSerial && a.highSerial == b.highSerial;
+        }
+    };
+
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(Rigidbody& b);
+    void removeBody(Rigidbody& b);
+    void markBodiesStale(const Object& root);
+
+    // Re-reads the placement; true when the shape had to be rebuilt.
+    bool refresh(uint32_t slot);
+    bool unchanged(const Entry& e, const Placement& p) const;
+    void placeFreshColliders();
+    PairKey key(uint32_t a, uint32_t b) const;
+    bool canTrigger(const Entry& a, const Entry& b) const;
+    void updateContacts();
+    void deliver();
+
+    World& world_;
+    BroadPhase grid_;
+    std::vector<Entry> entries_;
+    std::vector<Placement> placements_; // by slot, apart from the entries: the per-step scan reads only these
+    std::vector<uint32_t> freeSlots_;
+    std::vector<uint32_t> freshSlots_; // enabled since the last step
+    size_t colliderCount_ = 0;
+    std::vector<Rigidbody*> bodies_;   // in enable order
+    // Scratch kept between steps to avoid allocations.
+    std::vector<uint32_t> changed_;
+    std::vector<PairKey> ended_, begun_;
+    std::vector<PairKey> toDeliver_;
+};
+
+} // namespace lw

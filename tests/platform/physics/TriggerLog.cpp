@@ -1,0 +1,3 @@
+#include "TriggerLog.h"
+
+LW_REGISTER_COMPONENT(TriggerLog);
