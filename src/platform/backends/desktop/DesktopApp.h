@@ -1,0 +1,39 @@
+#pragma once
+// The desktop game: the real frame loop in a GLFW window, with real frame
+// time, mouse and keyboard input and the SQLite preference store.
+//
+// Supports: the runner's content folder, scene, seed and preference options;
+//           --frames N / --seconds S to stop on its own (smoke tests); mouse
+//           (left button), Escape, arrows, WASD, Space and Enter; resizing
+//           and high-density screens.
+// Lacks:    a picture of the scene until the renderer fills renderFrame (the
+//           default only clears to the background colour); --input, --dump and
+//           --screenshot, which belong to the headless runner.
+#include "platform/backends/headless/HeadlessApp.h"
+
+#include <functional>
+
+namespace lw {
+
+class World;
+
+// Draws one frame of `world` into the current framebuffer, `width` x `height`
+// pixels, with the viewport already set. Called after the world's frame.
+using RenderFrame = std::function<void(World& world, int width, int height)>;
+
+// runDesktop's result when no window can be opened (no display, no GLES 3):
+// the caller can fall back to the headless runner or the web build.
+inline constexpr int kNoDisplayExitCode = 3;
+
+// The picture until the renderer draws the scene: the whole framebuffer in the
+// main camera's background colour, or the sky colour (0.35, 0.6, 0.9) when the
+// scene has no main camera.
+void clearToBackground(World& world, int width, int height);
+
+// Opens the window and runs until it is closed (or until options.frames frames
+// / options.seconds seconds have passed, when given). Exit codes: 0 ok, 1 bad
+// content or scene, kNoDisplayExitCode with the log line
+// "[desktop] no display: <reason>" when no window can be opened.
+int runDesktop(const HeadlessOptions& options, const RenderFrame& renderFrame = clearToBackground);
+
+} // namespace lw
