@@ -2,6 +2,9 @@
 // (tests, replays, level checks); otherwise the game opens in its window.
 #include "platform/backends/headless/HeadlessApp.h"
 #include "platform/core/Log.h"
+#ifdef LANEWAY_HAS_DESKTOP
+#include "platform/backends/desktop/DesktopApp.h"
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +54,15 @@ int main(int argc, char** argv) {
     }
     if (options->contentDir.empty()) options->contentDir = findContent(argv[0]);
     if (!headless) {
-        lw::Log::info("app", "the game window arrives with the renderer; running the headless loop instead");
+#ifdef LANEWAY_HAS_DESKTOP
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((x11 && *x11) || (wayland && *wayland)) {
+            const int code = lw::runDesktop(*options);
+            if (code != lw::kNoDisplayExitCode) return code;
+        }
+#endif
+        lw::Log::info("app", "no game window here; running the headless loop instead");
         if (options->frames == 0 && options->seconds == 0) options->seconds = 3;
     }
     return lw::runHeadless(*options);
