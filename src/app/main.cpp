@@ -5,6 +5,10 @@
 #ifdef LANEWAY_HAS_DESKTOP
 #include "platform/backends/desktop/DesktopApp.h"
 #endif
+#ifdef LANEWAY_HAS_OPENAL
+#include "platform/audio/AudioBackend.h"
+#include "platform/backends/openal/OpenALAudioBackend.h"
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +35,8 @@ void usage() {
     std::puts(
         "usage: laneway [--headless] [--scene NAME] [--frames N | --seconds S] [--dt 1/60]\n"
         "               [--seed N] [--prefs PATH | --memory-prefs] [--input FILE] [--dump FILE]\n"
-        "               [--screenshot FILE] [--content DIR] [--set FIELD=VALUE]... [--quiet]");
+        "               [--screenshot FILE] [--content DIR] [--set FIELD=VALUE]... [--quiet]\n"
+        "       laneway --export-sounds DIR     write every synthesized sound as a WAV file");
 }
 
 } // namespace
@@ -39,7 +44,7 @@ void usage() {
 int main(int argc, char** argv) {
     bool headless = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--headless") == 0) headless = true;
+        if (std::strcmp(argv[i], "--headless") == 0 || std::strcmp(argv[i], "--export-sounds") == 0) headless = true;
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             usage();
             return 0;
@@ -58,6 +63,9 @@ int main(int argc, char** argv) {
         const char* x11 = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if ((x11 && *x11) || (wayland && *wayland)) {
+#ifdef LANEWAY_HAS_OPENAL
+            lw::AudioBackend::install(std::make_unique<lw::OpenALAudioBackend>());
+#endif
             const int code = lw::runDesktop(*options);
             if (code != lw::kNoDisplayExitCode) return code;
         }

@@ -142,3 +142,22 @@ TEST_F(Runner, InputTimelineDrivesTheRun) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Runner, ExportsEverySynthesizedSoundAsWav) {
+    const RunResult r = runner("--export-sounds " + (dir / "sounds").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    int wavs = 0;
+    for (const auto& e : fs::directory_iterator(dir / "sounds")) {
+        if (e.path().extension() != ".wav") continue;
+        ++wavs;
+        const std::string bytes = readFile(e.path());
+        ASSERT_GT(bytes.size(), 44u) << e.path();
+        EXPECT_EQ(bytes.substr(0, 4), "RIFF") << e.path();
+        EXPECT_EQ(bytes.substr(8, 4), "WAVE") << e.path();
+    }
+    EXPECT_GE(wavs, 12) << "engine, siren, hits, crash, boost, jump, jingles, click and two music loops";
+}
+
+} // namespace

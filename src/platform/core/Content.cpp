@@ -251,6 +251,11 @@ bool Content::readFile(std::string_view relative, std::string* out, std::string*
         if (error) *error = "refused content path \"" + std::string(relative) + "\"";
         return false;
     }
+    if (folder_.empty()) {
+        // A bundle built from texts has no folder; never fall back to the file system root.
+        if (error) *error = "no content folder to read \"" + std::string(relative) + "\" from";
+        return false;
+    }
     const std::string path = folder_ + "/" + std::string(relative);
     std::ifstream in(path, std::ios::binary);
     if (!in) {

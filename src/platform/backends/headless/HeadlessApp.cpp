@@ -2,6 +2,8 @@
 
 #include "platform/core/Content.h"
 #include "platform/core/Dump.h"
+#include "platform/audio/ClipLibrary.h"
+#include "platform/audio/WavExport.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticFields.h"
 #include "platform/core/World.h"
@@ -102,6 +104,8 @@ std::optional<HeadlessOptions> parseHeadlessArgs(int argc, char** argv, std::str
             if (!value(&o.dumpFile)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(&o.screenshotFile)) return std::nullopt;
+        } else if (a == "--export-sounds") {
+            if (!value(&o.exportSoundsDir)) return std::nullopt;
         } else if (a == "--content") {
             if (!value(&o.contentDir)) return std::nullopt;
         } else if (a == "--set") {
@@ -124,6 +128,17 @@ int runHeadless(const HeadlessOptions& o) {
         Log::error("content", error);
         return 1;
     }
+
+    if (!o.exportSoundsDir.empty()) {
+        if (!exportAllSounds(*content, o.exportSoundsDir, &error)) {
+            Log::error("audio", error);
+            return 1;
+        }
+        Log::info("audio", "sounds written to " + o.exportSoundsDir);
+        return 0;
+    }
+    // Every clip is made now, at start-up, rather than on first use mid-game.
+    ClipLibrary::shared().loadAll(*content);
 
     std::string notice;
     if (o.memoryPrefs)

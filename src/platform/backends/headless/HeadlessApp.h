@@ -26,6 +26,7 @@ struct HeadlessOptions {
     std::string inputFile;
     std::string dumpFile;
     std::string screenshotFile;
+    std::string exportSoundsDir; // --export-sounds DIR: write every synthesized clip as WAV and stop
     std::vector<std::string> assignments; // --set FIELD=VALUE, applied before the first scene loads
     int screenWidth = 800;
     int screenHeight = 1280;
