@@ -3,14 +3,18 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The browser build: its own CMake tree (Emscripten), the page it makes goes to WEB_SITE.
+WEB_BUILD ?= $(BUILD)-web
+WEB_SITE ?= $(BUILD)/web
+WEB_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: play test build deps bench clean
+.PHONY: play test build deps bench clean web web-configure web-all web-test web-deps
 
 play: build
 	./$(BUILD)/laneway
 
-test: build
-	JOBS=$(JOBS) tools/run-tests.sh $(BUILD)
+test: build web-all
+	JOBS=$(JOBS) tools/run-tests.sh $(BUILD) $(WEB_BUILD)
 
 build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -19,8 +23,26 @@ build: deps
 deps:
 	@tools/deps.sh native
 
+# The page alone: index.html, laneway.js, laneway.wasm, laneway.data in $(WEB_SITE).
+web: web-configure
+	cmake --build $(WEB_BUILD) -j $(JOBS) --target laneway
+
+# The page and the unit tests for WebAssembly.
+web-all: web-configure
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-configure: web-deps
+	emcmake cmake -S . -B $(WEB_BUILD) $(WEB_CMAKE_FLAGS) -DLANEWAY_WEB_SITE_DIR=$(abspath $(WEB_SITE))
+
+# The browser build's tests alone: the unit tests under node.
+web-test: web-all
+	JOBS=$(JOBS) tools/run-tests.sh $(WEB_BUILD)
+
+web-deps:
+	@tools/deps.sh web
+
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2 || true; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)

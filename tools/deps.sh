@@ -1,33 +1,67 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a target needs when any are missing.
+# Installs the Debian (and npm) packages a target needs when any are missing.
 # As root it runs apt-get; otherwise it prints the exact command and stops.
-#   tools/deps.sh native   -- build and test on this machine
+#   tools/deps.sh native    -- build and test on this machine
+#   tools/deps.sh web       -- the browser build (Emscripten) and its unit tests under node
+#   tools/deps.sh browser   -- the browser tests: Chromium and playwright-core (npm)
+# Several targets may be given at once.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
-want="${1:-native}"
-packages=(cmake g++ make pkg-config libsqlite3-dev libglm-dev nlohmann-json3-dev libstb-dev
-          googletest libgtest-dev libbenchmark-dev libopenal-dev fonts-dejavu-core)
-case "$want" in
-  native) ;;
-  *) echo "deps.sh: unknown target '$want'" >&2; exit 2 ;;
-esac
+native=(cmake g++ make pkg-config libsqlite3-dev libglm-dev nlohmann-json3-dev libstb-dev
+        googletest libgtest-dev libbenchmark-dev libopenal-dev fonts-dejavu-core)
+# Emscripten brings clang, lld, binaryen and node; acorn is its JavaScript optimizer's parser.
+web=(cmake make emscripten node-acorn libglm-dev nlohmann-json3-dev libstb-dev googletest fonts-dejavu-core)
+browser=(chromium)
+
+[ $# -eq 0 ] && set -- native
+packages=()
+npm_needed=0
+for want in "$@"; do
+  case "$want" in
+    native) packages+=("${native[@]}") ;;
+    web) packages+=("${web[@]}") ;;
+    browser)
+      packages+=("${browser[@]}")
+      npm_needed=1
+      # Debian's npm only where node came without one (NodeSource's nodejs bundles it).
+      command -v npm >/dev/null 2>&1 || packages+=(npm)
+      ;;
+    *) echo "deps.sh: unknown target '$want'" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-if [ "$(id -u)" -eq 0 ]; then
-  echo "deps.sh: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
-else
-  echo "Laneway needs these Debian packages: ${missing[*]}" >&2
-  echo "Install them with:" >&2
-  echo "  sudo apt-get install -y ${missing[*]}" >&2
-  exit 1
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "deps.sh: installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  else
+    echo "Laneway needs these Debian packages: ${missing[*]}" >&2
+    echo "Install them with:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
 fi
+
+# npm packages, exactly as package-lock.json pins them, when any installed one
+# is missing or has another version.
+if [ "$npm_needed" -eq 1 ]; then
+  if ! node -e '
+      const lock = require("./package-lock.json");
+      for (const [path, entry] of Object.entries(lock.packages))
+        if (path && require("./" + path + "/package.json").version !== entry.version) process.exit(1);
+    ' 2>/dev/null; then
+    echo "deps.sh: npm ci"
+    npm ci --no-audit --no-fund --loglevel=error
+  fi
+fi
+exit 0

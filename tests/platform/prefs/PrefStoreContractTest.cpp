@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#ifndef __EMSCRIPTEN__
 #include "platform/backends/native/SqlitePrefStore.h"
+#endif
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/prefs/PrefTestFiles.h"
 
@@ -26,6 +28,7 @@ struct StoreKind {
 
 void PrintTo(const StoreKind& kind, std::ostream* os) { *os << kind.name; }
 
+#ifndef __EMSCRIPTEN__
 std::unique_ptr<PrefStore> openSqlite(const test::PrefTestDir& dir) {
     std::string notice = "unset";
     auto store = SqlitePrefStore::open(dir.file("prefs.sqlite"), &notice);
@@ -34,10 +37,13 @@ std::unique_ptr<PrefStore> openSqlite(const test::PrefTestDir& dir) {
     EXPECT_NE(dynamic_cast<SqlitePrefStore*>(store.get()), nullptr) << "fell back to memory";
     return store;
 }
+#endif
 
 const StoreKind kStores[] = {
     {"Memory", false, [](const test::PrefTestDir&) { return std::make_unique<MemoryPrefStore>(); }},
+#ifndef __EMSCRIPTEN__
     {"Sqlite", true, openSqlite},
+#endif
 };
 
 class PrefStoreContract : public testing::TestWithParam<StoreKind> {

@@ -1,0 +1,108 @@
+# The browser build: Emscripten (Debian's 3.1.6) turns the engine, the game and
+# the unit tests into WebAssembly. Configure with `emcmake cmake`; the Makefile's
+# `web` and `web-test` targets do that. Native builds skip this file.
+if(NOT EMSCRIPTEN)
+  return()
+endif()
+
+# --- Toolchain ----------------------------------------------------------------------
+# emcc's JavaScript optimizer needs the acorn module, which Debian ships in its
+# own node module folder; every link of this tree runs with NODE_PATH set there,
+# so the tree builds the same from the Makefile or a bare `cmake --build`.
+find_path(LANEWAY_NODE_MODULES acorn/package.json PATHS /usr/share/nodejs /usr/lib/nodejs
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT LANEWAY_NODE_MODULES)
+  message(FATAL_ERROR "Web build: the acorn node module is missing (Debian package node-acorn); run tools/deps.sh web")
+endif()
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=${LANEWAY_NODE_MODULES}")
+
+# --- Compiler ---------------------------------------------------------------------
+# CMAKE_CXX_FLAGS is read when the build files are written, so this reaches the
+# targets defined before this file too. Clang 14 takes C++20 coroutines from
+# <experimental/coroutine> (see core/Coroutine.h) and warns that it will stop.
+string(APPEND CMAKE_CXX_FLAGS " -Wno-deprecated-experimental-coroutine")
+# The same clang crashes splitting some coroutines at -O2 and -O3 (a sequence
+# that awaits different kinds of wait in the two branches of an if). -Os does
+# not, and gives the smaller download anyway, so optimised web builds use it.
+foreach(config RELEASE RELWITHDEBINFO)
+  string(REGEX REPLACE "-O[23]" "-Os" CMAKE_CXX_FLAGS_${config} "${CMAKE_CXX_FLAGS_${config}}")
+  string(REGEX REPLACE "-O[23]" "-Os" CMAKE_C_FLAGS_${config} "${CMAKE_C_FLAGS_${config}}")
+endforeach()
+
+# Exceptions stay off, as Emscripten has them by default: catching them costs a
+# call through JavaScript for every call that might throw, in every function
+# that has a destructor to run. The engine reports bad data with return values,
+# except InputTimeline::load, which catches the JSON parser's exception; that
+# one file gets them so a bad timeline is an error message, not an abort.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/input/InputTimeline.cpp
+  PROPERTIES COMPILE_OPTIONS -fexceptions)
+
+# --- Header-only libraries ----------------------------------------------------
+# GLM, nlohmann-json and stb come from Debian's packages. The web compiler must
+# not see /usr/include itself (host libc headers would shadow Emscripten's), so
+# it gets a folder holding links to just those three header folders.
+set(LANEWAY_WEB_INCLUDE ${CMAKE_BINARY_DIR}/include)
+file(MAKE_DIRECTORY ${LANEWAY_WEB_INCLUDE})
+foreach(probe glm/glm.hpp nlohmann/json.hpp stb/stb_truetype.h)
+  get_filename_component(folder ${probe} DIRECTORY)
+  string(MAKE_C_IDENTIFIER "LANEWAY_HEADERS_${folder}" var)
+  find_path(${var} ${probe} PATHS /usr/include /usr/local/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT ${var})
+    message(FATAL_ERROR "Web build: ${probe} not found; run tools/deps.sh web")
+  endif()
+  if(NOT EXISTS ${LANEWAY_WEB_INCLUDE}/${folder})
+    file(CREATE_LINK ${${var}}/${folder} ${LANEWAY_WEB_INCLUDE}/${folder} SYMBOLIC)
+  endif()
+endforeach()
+target_include_directories(lw_platform SYSTEM PUBLIC ${LANEWAY_WEB_INCLUDE})
+
+# --- Engine: the web backend --------------------------------------------------
+file(GLOB LANEWAY_WEB_BACKEND CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/backends/web/*.cpp)
+target_sources(lw_platform PRIVATE ${LANEWAY_WEB_BACKEND})
+
+# --- The game page --------------------------------------------------------------
+# index.html (our shell), laneway.js, laneway.wasm and laneway.data (the content
+# bundle, preloaded into the virtual file system at /content).
+set(LANEWAY_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder that receives the page, its code and its data")
+
+get_target_property(laneway_sources laneway SOURCES)
+list(FILTER laneway_sources EXCLUDE REGEX "/src/app/main\\.cpp$")
+set_property(TARGET laneway PROPERTY SOURCES ${laneway_sources})
+set_target_properties(laneway PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LANEWAY_WEB_SITE_DIR})
+target_link_options(laneway PRIVATE
+  -sENVIRONMENT=web
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/content@/content"
+  "SHELL:--exclude-file ${CMAKE_BINARY_DIR}/content/.stamp")
+set_property(TARGET laneway APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/content/.stamp)
+
+file(GLOB LANEWAY_WEB_SHELL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+list(FILTER LANEWAY_WEB_SHELL_FILES EXCLUDE REGEX "\\.md$")
+set(shell_outputs)
+foreach(f ${LANEWAY_WEB_SHELL_FILES})
+  get_filename_component(name ${f} NAME)
+  add_custom_command(OUTPUT ${LANEWAY_WEB_SITE_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${f} ${LANEWAY_WEB_SITE_DIR}/${name}
+    DEPENDS ${f})
+  list(APPEND shell_outputs ${LANEWAY_WEB_SITE_DIR}/${name})
+endforeach()
+add_custom_target(web_shell ALL DEPENDS ${shell_outputs})
+add_dependencies(laneway web_shell)
+
+# --- Unit tests under node ------------------------------------------------------
+# Whole test files that need what a browser has not: fork, popen, SQLite, the
+# runner binary.
+set(LANEWAY_WEB_TEST_EXCLUDE "/tests/app/RunnerTest\\.cpp$|/tests/platform/prefs/SqlitePrefStoreTest\\.cpp$")
+set(gtest_disable_pthreads ON CACHE BOOL "No threads in the browser build" FORCE)
+# Node 20 runs Emscripten's programs only without its fetch (the loader would
+# try to fetch the .wasm instead of reading the file).
+find_program(LANEWAY_NODE NAMES node nodejs REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${LANEWAY_NODE};--no-experimental-fetch")
+
+function(laneway_web_tests target)
+  # NODERAWFS: the tests read their fixtures from the source tree and make temp
+  # folders, as they do natively.
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
+endfunction()

@@ -1,0 +1,145 @@
+#include "platform/backends/web/WebApp.h"
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include <GLES3/gl3.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include "platform/backends/web/WebPage.h"
+#include "platform/core/Content.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/MemoryPrefStore.h"
+#include "platform/prefs/Prefs.h"
+
+namespace lw {
+namespace {
+constexpr std::string_view kDataProblem = "The game's data could not be read. Reload the page to try again.";
+constexpr std::string_view kNoWebGL2 = "This browser cannot show the game: WebGL 2 is not available.";
+} // namespace
+
+WebApp::WebApp() = default;
+
+WebApp::~WebApp() {
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    input_.detach();
+    world_.reset();
+    if (gl_ > 0) emscripten_webgl_destroy_context(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(gl_));
+}
+
+bool WebApp::start(const WebOptions& options) {
+    // The browser owns the loop from here on; the app lives as long as the page.
+    static std::unique_ptr<WebApp> app;
+    app.reset(new WebApp());
+    if (!app->open(options)) {
+        app.reset();
+        return false;
+    }
+    // The first frame now rather than at the next animation frame, which can
+    // be a tenth of a second away while the page is still settling.
+    app->frame();
+    emscripten_set_main_loop_arg(&WebApp::frameThunk, app.get(), 0, EM_FALSE);
+    return true;
+}
+
+bool WebApp::open(const WebOptions& options) {
+    options_ = options;
+    std::string error;
+    content_ = Content::open(options.contentDir, &error);
+    if (!content_) {
+        Log::error("content", error);
+        WebPage::fatal(kDataProblem);
+        return false;
+    }
+
+    // Sized first: resizing later makes the browser allocate the buffers twice.
+    fitCanvas();
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE; // an opaque canvas composites faster
+    // At the device pixel ratio edges are fine without multisampling, which on a
+    // 1170 x 2532 phone canvas costs more memory and time than it shows.
+    attributes.antialias = EM_FALSE;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(options.canvas.c_str(), &attributes);
+    if (gl <= 0) {
+        Log::error("gl", "cannot create a WebGL 2 context on " + options.canvas + " (code " + std::to_string(gl) + ")");
+        WebPage::fatal(kNoWebGL2);
+        return false;
+    }
+    gl_ = gl;
+    emscripten_webgl_make_context_current(gl);
+
+    Prefs::install(std::make_unique<MemoryPrefStore>());
+
+    world_ = std::make_unique<World>(content_.get(), std::random_device{}());
+    const std::string scene = options.scene.empty() ? content_->buildList().front() : options.scene;
+    if (!world_->loadSceneNow(scene, &error)) {
+        WebPage::fatal(kDataProblem);
+        return false;
+    }
+
+    builder_.setTouchScreen(WebPage::touchScreen());
+    input_.attach(options.canvas);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebApp::visibilityThunk);
+    return true;
+}
+
+void WebApp::fitCanvas() {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(options_.canvas.c_str(), &cssWidth, &cssHeight);
+    if (cssWidth <= 0 || cssHeight <= 0) return; // not laid out yet
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int width = std::max(1, int(cssWidth * ratio + 0.5));
+    const int height = std::max(1, int(cssHeight * ratio + 0.5));
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    emscripten_set_canvas_element_size(options_.canvas.c_str(), width, height);
+    builder_.setScreenSize(width, height);
+    input_.setScale(double(width) / cssWidth, double(height) / cssHeight);
+}
+
+void WebApp::frame() {
+    const std::optional<float> dt = pacer_.tick(emscripten_get_now() / 1000.0);
+    if (!dt) return;
+    fitCanvas();
+
+    // Until the renderer draws the scene, the frame is a plain sky colour.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glClearColor(0.36f, 0.62f, 0.86f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const InputState input = builder_.snapshot();
+    echo_.observe(input);
+    world_->frame(*dt, &input);
+
+    if (!drewFirstFrame_) {
+        drewFirstFrame_ = true;
+        WebPage::firstFrameDrawn();
+    }
+}
+
+void WebApp::pageHidden(bool hidden) {
+    if (hidden) {
+        emscripten_pause_main_loop();
+        input_.releaseAll();
+    } else {
+        pacer_.restart();
+        emscripten_resume_main_loop();
+    }
+}
+
+void WebApp::frameThunk(void* app) { static_cast<WebApp*>(app)->frame(); }
+
+int WebApp::visibilityThunk(int, const EmscriptenVisibilityChangeEvent* event, void* app) {
+    static_cast<WebApp*>(app)->pageHidden(event->hidden != 0);
+    return EM_FALSE;
+}
+
+} // namespace lw

@@ -1,0 +1,71 @@
+#pragma once
+// The browser backend: the page's frame loop. It opens the preloaded content,
+// the preference store and a WebGL2 context on the page's canvas, loads the
+// start-up scene and then runs World::frame from the browser's animation frames
+// (at most 60 a second), with touch, mouse and keys from WebInput.
+//
+// The canvas fills the viewport at the device pixel ratio; its backing size is
+// checked every frame, which also catches rotations and zoom. While the page is
+// hidden the loop is paused; the first frame back runs with 1/60 s, so time
+// spent away does not jump the game forward.
+//
+// Supports: content, scene start-up, frame pacing, input, visibility, canvas
+//           size, clearing the canvas.
+// Lacks:    drawing the scene and sound (they come with the render and audio
+//           services).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/backends/web/FramePacer.h"
+#include "platform/backends/web/TapEcho.h"
+#include "platform/backends/web/WebInput.h"
+#include "platform/input/InputBuilder.h"
+
+struct EmscriptenVisibilityChangeEvent;
+
+namespace lw {
+
+class Content;
+class World;
+
+struct WebOptions {
+    std::string contentDir = "/content"; // where --preload-file puts the bundle
+    std::string canvas = "#canvas";
+    std::string scene;                   // empty: build number 0
+};
+
+class WebApp {
+public:
+    // Starts the game on the page and returns; the browser then drives the
+    // frames. False (the page says why) when the game cannot start.
+    static bool start(const WebOptions& options);
+
+    ~WebApp();
+    WebApp(const WebApp&) = delete;
+    WebApp& operator=(const WebApp&) = delete;
+
+private:
+    WebApp();
+    bool open(const WebOptions& options);
+    void frame();
+    void fitCanvas();
+    void pageHidden(bool hidden);
+
+    static void frameThunk(void* app);
+    static int visibilityThunk(int type, const EmscriptenVisibilityChangeEvent* event, void* app);
+
+    WebOptions options_;
+    std::unique_ptr<Content> content_;
+    std::unique_ptr<World> world_;
+    InputBuilder builder_;
+    WebInput input_{builder_};
+    FramePacer pacer_;
+    TapEcho echo_;
+    intptr_t gl_ = 0;     // the WebGL context handle
+    int width_ = 0;       // canvas backing size, pixels
+    int height_ = 0;
+    bool drewFirstFrame_ = false;
+};
+
+} // namespace lw

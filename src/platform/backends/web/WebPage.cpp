@@ -1,0 +1,41 @@
+#include "platform/backends/web/WebPage.h"
+
+#include <emscripten/emscripten.h>
+
+namespace {
+
+// The page defines window.lanewayPage; under node there is none.
+EM_JS(void, lw_page_notice, (const char* id, int idLength, const char* text, int textLength), {
+    var page = typeof window !== "undefined" ? window.lanewayPage : globalThis.lanewayPage;
+    if (page && page.notice) page.notice(UTF8ToString(id, idLength), UTF8ToString(text, textLength));
+});
+
+EM_JS(void, lw_page_first_frame, (), {
+    var page = typeof window !== "undefined" ? window.lanewayPage : globalThis.lanewayPage;
+    if (page && page.firstFrame) page.firstFrame();
+});
+
+EM_JS(void, lw_page_fatal, (const char* text, int length), {
+    var page = typeof window !== "undefined" ? window.lanewayPage : globalThis.lanewayPage;
+    if (page && page.fatal) page.fatal(UTF8ToString(text, length));
+});
+
+EM_JS(int, lw_page_touch_screen, (), {
+    return typeof navigator !== "undefined" && navigator.maxTouchPoints > 0 ? 1 : 0;
+});
+
+} // namespace
+
+namespace lw {
+
+void WebPage::notice(std::string_view id, std::string_view text) {
+    lw_page_notice(id.data(), int(id.size()), text.data(), int(text.size()));
+}
+
+void WebPage::firstFrameDrawn() { lw_page_first_frame(); }
+
+void WebPage::fatal(std::string_view text) { lw_page_fatal(text.data(), int(text.size())); }
+
+bool WebPage::touchScreen() { return lw_page_touch_screen() != 0; }
+
+} // namespace lw

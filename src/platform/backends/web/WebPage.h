@@ -1,0 +1,22 @@
+#pragma once
+// The bridge to our page (web/index.html): what the game tells the player
+// outside the canvas. Each call is a no-op when no page is there (the unit
+// tests run under node), so callers never need to check.
+#include <string_view>
+
+namespace lw {
+
+class WebPage {
+public:
+    // A small banner that stays while play goes on. Notices with the same id
+    // replace each other.
+    static void notice(std::string_view id, std::string_view text);
+    // Takes the loading bar away and notes the time of the first frame.
+    static void firstFrameDrawn();
+    // The game cannot run: covers the page with `text`.
+    static void fatal(std::string_view text);
+    // Whether the browser reports a touch screen (it can still change: see WebInput).
+    static bool touchScreen();
+};
+
+} // namespace lw
