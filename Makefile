@@ -7,10 +7,16 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 WEB_BUILD ?= $(BUILD)-web
 WEB_SITE ?= $(BUILD)/web
 WEB_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
+HOST ?= 127.0.0.1
+PORT ?= 8080
 
-.PHONY: play test build deps bench clean web web-configure web-all web-test web-deps
+.PHONY: play play-desktop test build deps bench clean web web-configure web-all web-test web-deps serve
 
-play: build
+# With a display: the desktop game. Without one: the web version, served.
+play:
+	@if [ -n "$$DISPLAY" ]; then $(MAKE) --no-print-directory play-desktop; else $(MAKE) --no-print-directory serve; fi
+
+play-desktop: build
 	./$(BUILD)/laneway
 
 test: build web-all
@@ -40,6 +46,10 @@ web-test: web-all
 
 web-deps:
 	@tools/deps.sh web
+
+# Serves the page on http://$(HOST):$(PORT)/ (HOST=0.0.0.0 to reach it from a phone).
+serve: web
+	node tools/web-serve.mjs --root $(WEB_SITE) --host $(HOST) --port $(PORT)
 
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2 || true; done
