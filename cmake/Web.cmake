@@ -103,6 +103,11 @@ set(CMAKE_CROSSCOMPILING_EMULATOR "${LANEWAY_NODE};--no-experimental-fetch")
 function(laneway_web_tests target)
   # NODERAWFS: the tests read their fixtures from the source tree and make temp
   # folders, as they do natively.
+  # storage-shim.js stands in for the page's localStorage, which node lacks.
   target_link_options(${target} PRIVATE
-    -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
+    -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/tests/web/storage-shim.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/storage-shim.js)
+
 endfunction()

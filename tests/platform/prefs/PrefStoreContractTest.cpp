@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include "platform/backends/web/LocalStoragePrefStore.h"
+#else
 #include "platform/backends/native/SqlitePrefStore.h"
 #endif
 #include "platform/prefs/MemoryPrefStore.h"
@@ -41,7 +43,13 @@ std::unique_ptr<PrefStore> openSqlite(const test::PrefTestDir& dir) {
 
 const StoreKind kStores[] = {
     {"Memory", false, [](const test::PrefTestDir&) { return std::make_unique<MemoryPrefStore>(); }},
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+    // The folder's name gives each test its own prefix; reopening finds the same entries.
+    {"LocalStorage", true,
+     [](const test::PrefTestDir& dir) -> std::unique_ptr<PrefStore> {
+         return std::make_unique<LocalStoragePrefStore>("test:" + dir.path().string() + ":");
+     }},
+#else
     {"Sqlite", true, openSqlite},
 #endif
 };

@@ -8,11 +8,11 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include "platform/backends/web/LocalStoragePrefStore.h"
 #include "platform/backends/web/WebPage.h"
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/prefs/MemoryPrefStore.h"
 #include "platform/prefs/Prefs.h"
 
 namespace lw {
@@ -74,7 +74,8 @@ bool WebApp::open(const WebOptions& options) {
     gl_ = gl;
     emscripten_webgl_make_context_current(gl);
 
-    Prefs::install(std::make_unique<MemoryPrefStore>());
+    Prefs::install(std::make_unique<LocalStoragePrefStore>(std::string(LocalStoragePrefStore::kPrefix),
+                                                           [](std::string_view text) { WebPage::notice("prefs", text); }));
 
     world_ = std::make_unique<World>(content_.get(), std::random_device{}());
     const std::string scene = options.scene.empty() ? content_->buildList().front() : options.scene;
