@@ -1,0 +1,3 @@
+#include "cameras/CameraFollow.h"
+
+LW_REGISTER_COMPONENT(CameraFollow);

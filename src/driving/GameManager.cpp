@@ -1,0 +1,269 @@
+#include "driving/GameManager.h"
+
+#include "cameras/CameraFollow.h"
+#include "driving/PoliceCar.h"
+#include "driving_screens/MissionCompleteandFail.h"
+#include "driving_screens/UiElementsManager.h"
+#include "menu_garage/AudioManager.h"
+#include "platform/ads/Ads.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
+#include "progress/Loading.h"
+#include "progress/StaticVariables.h"
+#include "ui/MoveUIBase.h"
+
+#include <string>
+
+LW_REGISTER_COMPONENT(GameManager);
+LW_STATIC_FIELD(GameManager, _manager);
+
+namespace {
+constexpr const char* logTag = "mission";
+constexpr int introSeconds = 4;
+constexpr float swipesAfterIntro = 2.0f;
+constexpr float failPageDelay = 0.5f;
+constexpr float winStepDelay = 2.0f;
+} // namespace
+
+void GameManager::declare(lw::TypeBuilder<GameManager>& t) {
+    t.field("introCam", &GameManager::introCam);
+    t.field("cars", &GameManager::cars);
+    t.field("_camAnims", &GameManager::_camAnims);
+    t.field("_status", &GameManager::_status);
+    t.field("_carSpeed", &GameManager::_carSpeed);
+    t.field("_hitParticle1", &GameManager::_hitParticle1);
+    t.field("_hitParticle2", &GameManager::_hitParticle2);
+    t.field("_collectParticle", &GameManager::_collectParticle);
+    t.field("_blastParticle", &GameManager::_blastParticle);
+    t.field("_jumpParticle", &GameManager::_jumpParticle);
+    t.field("_cameraFollow", &GameManager::_cameraFollow);
+    t.field("_tutorialsObjects", &GameManager::_tutorialsObjects);
+    t.field("_tailRenderParent", &GameManager::_tailRenderParent);
+    t.field("_policeCars", &GameManager::_policeCars);
+    t.field("_uimanager", &GameManager::_uimanager);
+    t.field("totalScore", &GameManager::totalScore);
+    t.field("jumpScore", &GameManager::jumpScore);
+    t.field("boostScore", &GameManager::boostScore);
+    t.field("missionScore", &GameManager::missionScore);
+    t.field("targetScore", &GameManager::targetScore);
+    t.field("currentScore", &GameManager::currentScore);
+    t.field("hitCars", &GameManager::hitCars);
+    t.field("hitBackofCars", &GameManager::hitBackofCars);
+    t.field("_topBar", &GameManager::_topBar);
+    t.field("levelWinCamera", &GameManager::levelWinCamera);
+    t.field("carEngineSound", &GameManager::carEngineSound);
+    t.field("policeSound", &GameManager::policeSound);
+    t.message("GameStart", &GameManager::GameStart);
+    t.message("GameFail", &GameManager::GameFail);
+    t.message("GameCompleted", &GameManager::GameCompleted);
+    t.message("OnGamePause", &GameManager::OnGamePause);
+    t.message("Next", &GameManager::Next);
+    t.message("Home", &GameManager::Home);
+    t.message("Retry", &GameManager::Retry);
+    t.message("AfterCamEffects", &GameManager::AfterCamEffects);
+    t.message("AfterFail", &GameManager::AfterFail);
+    t.message("AfterWin", &GameManager::AfterWin);
+}
+
+// ---- lifecycle ---------------------------------------------------------------
+
+void GameManager::onEnable() {
+    if (!_manager) _manager = this;
+    _policeCars.clear();
+}
+
+void GameManager::onDisable() {
+    // Whichever instance it holds: the reference never outlives the scene.
+    _manager = nullptr;
+}
+
+void GameManager::onFirstFrame() {
+    using S = StaticVariables;
+    // 1-2: the intro camera of the theme.
+    _camAnims = cameraAnimations(S::selectedThemeNumber - 1);
+    const int set = S::selectedThemeNumber - 1;
+    const bool known = set >= 0 && set <= int(cameraAnimations::type3);
+    lw::Log::info(logTag, known ? lw::enumName(_camAnims) : "camera set " + std::to_string(set));
+    if (known) {
+        if (_camAnims == cameraAnimations::type3) {
+            // This intro camera flies on its own, not with the object it was placed under.
+            if (lw::Object* cam = introCamera(2)) cam->setParent(nullptr, true);
+        }
+        startSequence(CarCamEffects(introSeconds));
+        if (lw::Object* cam = introCamera(size_t(set))) cam->setActive(true);
+    }
+    // 3-4: the car, the chase camera and the HUD.
+    _carControl = CarController::_carControl;
+    setCarState(CarState::animating);
+    lw::Camera* mainCamera = lw::Camera::main(world());
+    _cameraFollow = mainCamera ? mainCamera->get<CameraFollow>() : nullptr;
+    _uimanager = get<UiElementsManager>();
+    // 5: the tutorial volumes only on a drive before the tutorial was shown.
+    setActive(_tutorialsObjects, S::tutoShown != "true", "_tutorialsObjects");
+    // 6-7: status and counters (currentScore and targetScore are left alone).
+    _status = gameStatus::paused;
+    hitCars = hitBackofCars = totalScore = jumpScore = boostScore = 0;
+    missionScore = S::selectedLevelNumber * 1000 + 1000;
+    // 8: the chosen car body.
+    const int car = S::selectedCartoShow - 1;
+    if (car >= 0 && car < int(cars.size()))
+        setActive(cars[size_t(car)], true, "cars[]");
+    else
+        lw::Log::warning(logTag, "no car body for car number " + std::to_string(S::selectedCartoShow));
+    // 9: the police theme has no objective count.
+    if (S::selectedThemeNumber == 2 && _uimanager) setActive(_uimanager->objectiveTitle, false, "objectiveTitle");
+    // 10: driving music.
+    if (AudioManager* holder = AudioManager::_manager) holder->PlayMusic(holder->gameSound);
+}
+
+void GameManager::onFrame() {
+    if (_status != gameStatus::failed) return;
+    // After a failure the run rolls to a stop.
+    if (_carSpeed > 0.0f) _carSpeed -= 5.0f * lw::Time::deltaTime();
+    if (_carSpeed <= 0.0f) _carSpeed = 0.0f;
+}
+
+// ---- intro ---------------------------------------------------------------------
+
+lw::Sequence GameManager::CarCamEffects(int waitTime) {
+    co_await lw::seconds(double(waitTime));
+    for (size_t i = 0; i < 3; ++i)
+        if (lw::Object* cam = introCamera(i)) cam->setActive(false);
+    invoke("AfterCamEffects", swipesAfterIntro);
+}
+
+void GameManager::AfterCamEffects() {
+    if (CarController* car = _carControl.get()) {
+        setActive(car->leftParticle, false, "leftParticle");
+        setActive(car->rightParticle, false, "rightParticle");
+    }
+    // The flag is read now: on the first drive the tutorial prompts free the car instead.
+    if (StaticVariables::tutoShown == "true") setCarState(CarState::normal);
+}
+
+// ---- the run ---------------------------------------------------------------------
+
+void GameManager::GameStart() {
+    _status = gameStatus::started;
+    setCarState(CarState::normal);
+}
+
+void GameManager::GameFail() {
+    // A mission ends once: a won mission cannot fail any more.
+    if (_status == gameStatus::completed) return;
+    if (lw::AudioSource* s = carEngineSound.get()) s->setVolume(0.0f);
+    _status = gameStatus::failed;
+    setCarState(CarState::animating);
+    invoke("AfterFail", failPageDelay);
+    if (AudioManager* holder = AudioManager::_manager) AudioManager::PlayOneShot(holder->LevelFail);
+}
+
+void GameManager::AfterFail() {
+    world().setTimeScale(1.0f); // ends the crash slow motion
+    if (MoveUIBase* bar = _topBar.get()) {
+        bar->CallStart();
+        bar->delay = 0.0f;
+    }
+    if (lw::Object* crashView = introCamera(3)) crashView->setActive(false);
+    if (UiElementsManager* hud = _uimanager.get()) setActive(hud->playAreaElements, false, "playAreaElements");
+    if (lw::AudioSource* s = policeSound.get()) s->setVolume(0.2f);
+    // The fail page's results component pays out as it is shown.
+    if (UiElementsManager* hud = _uimanager.get()) setActive(hud->missionFail, true, "missionFail");
+    _carSpeed = 0.0f;
+}
+
+void GameManager::GameCompleted() { invoke("AfterWin", winStepDelay); }
+
+void GameManager::AfterWin() {
+    // A mission ends once: a failure in the 2 s before this step has already
+    // shown the fail page and paid out; the win must not follow it.
+    if (_status == gameStatus::failed) return;
+    UiElementsManager* hud = _uimanager.get();
+    world().setTimeScale(1.0f);
+    if (_manager) _manager->_carSpeed = 0.0f;
+    if (lw::Object* cam = introCamera(4)) cam->setActive(false);
+    if (hud) setActive(hud->playAreaElements, false, "playAreaElements");
+    setActive(levelWinCamera, true, "levelWinCamera");
+    if (AudioManager* holder = AudioManager::_manager) AudioManager::PlayOneShot(holder->LevelComplete);
+    if (lw::AudioSource* s = carEngineSound.get()) s->setVolume(0.0f);
+    if (hud) {
+        setActive(hud->missionComplete, true, "missionComplete");
+        if (MissionCompleteandFail* results = hud->_missionCompPage.get()) results->OnStart();
+    }
+    setCarState(CarState::animating);
+    _status = gameStatus::completed;
+    if (lw::Object* cam = introCamera(4)) cam->setActive(true);
+    for (const auto& police : _policeCars)
+        if (PoliceCar* p = police.get()) p->stopCar = true;
+    RecordCompletedMission();
+}
+
+void GameManager::RecordCompletedMission() {
+    using S = StaticVariables;
+    static const char* const keys[] = {"Theme1UnlockedLevels", "Theme2UnlockedLevels", "Theme3UnlockedLevels"};
+    int* completed[] = {&S::theme1CompletedLevels, &S::theme2CompletedLevels, &S::theme3CompletedLevels};
+    const int theme = S::selectedThemeNumber;
+    if (theme < 1 || theme > 3) return;
+    int& c = *completed[theme - 1];
+    const int n = S::selectedLevelNumber;
+    if (c >= n) return;
+    c = n > 4 ? 4 : n; // 4 already opens all five missions
+    lw::Prefs::setInt(keys[theme - 1], c);
+}
+
+// ---- pause and the ways out -----------------------------------------------------------
+
+void GameManager::OnGamePause() {
+    UiElementsManager* hud = _uimanager.get();
+    if (world().timeScale() > 0.0f) {
+        if (hud) {
+            setActive(hud->playAreaElements, false, "playAreaElements");
+            setActive(hud->missionPause, true, "missionPause");
+        }
+        world().setTimeScale(0.0f);
+    } else {
+        if (hud) {
+            setActive(hud->playAreaElements, true, "playAreaElements");
+            setActive(hud->missionPause, false, "missionPause");
+        }
+        world().setTimeScale(1.0f);
+    }
+}
+
+void GameManager::Next() {
+    lw::Ads::show("levelcomplete");
+    Loading::Open("Garage");
+}
+
+void GameManager::Home() {
+    lw::Ads::show("levelfail");
+    Loading::Open("Menu");
+}
+
+void GameManager::Retry() {
+    using S = StaticVariables;
+    lw::Ads::show("levelfail");
+    S::reloadClicked = true;
+    S::tempSelectedLevel = S::selectedLevelNumber;
+    S::tempSelectedTheme = S::selectedThemeNumber;
+    Loading::Open("Garage");
+}
+
+// ---- helpers ----------------------------------------------------------------------------
+
+void GameManager::setCarState(CarState state) {
+    if (CarController* car = _carControl.get()) car->_state = state;
+}
+
+void GameManager::setActive(const lw::ObjectRef& ref, bool active, const char* what) {
+    if (lw::Object* o = ref.get())
+        o->setActive(active);
+    else
+        lw::Log::error(logTag, "\"" + object().path() + "\": " + what + " is not set in the scene data");
+}
+
+lw::Object* GameManager::introCamera(size_t index) {
+    if (index < introCam.size() && introCam[index]) return introCam[index].get();
+    lw::Log::error(logTag, "\"" + object().path() + "\": introCam[" + std::to_string(index) + "] is not set");
+    return nullptr;
+}

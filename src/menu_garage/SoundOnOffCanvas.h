@@ -1,0 +1,30 @@
+#pragma once
+// The canvas sound control: the stored sound switch ("Sound" = "On" / "Off").
+// It shows the switch with two pictures and applies it to the master volume;
+// the first control ever created turns sound on once per preference store.
+#include "platform/core/Engine.h"
+#include "platform/gui/CanvasButton.h"
+
+class SoundOnOffCanvas : public lw::Component {
+public:
+    lw::Ref<lw::CanvasButton> Soundon; // the switch control; its button calls Musicon
+    lw::ObjectRef onTexture;           // shown while sound is on
+    lw::ObjectRef OffTexture;          // shown while sound is off
+
+    void onCreate() override;
+    void FirstTimeSoundOn();
+    void CheckSound();
+    void SwitchSound();
+    void Musicon() { SwitchSound(); }
+
+    static void declare(lw::TypeBuilder<SoundOnOffCanvas>& t) {
+        t.field("Soundon", &SoundOnOffCanvas::Soundon);
+        t.field("onTexture", &SoundOnOffCanvas::onTexture);
+        t.field("OffTexture", &SoundOnOffCanvas::OffTexture);
+        t.message("SwitchSound", &SoundOnOffCanvas::SwitchSound);
+        t.message("Musicon", &SoundOnOffCanvas::Musicon);
+    }
+
+private:
+    void show(bool soundOn);
+};

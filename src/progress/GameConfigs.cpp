@@ -1,0 +1,22 @@
+#include "progress/GameConfigs.h"
+
+#include "platform/prefs/Prefs.h"
+
+LW_REGISTER_COMPONENT(GameConfigs);
+LW_STATIC_FIELD(GameConfigs, mee);
+
+void GameConfigs::onCreate() {
+    mee = this;
+    world().keepAcrossLoads(&object());
+    // The advertising services need no set-up in this build (platform/ads logs placements only).
+}
+
+void GameConfigs::onFirstFrame() {
+    invoke("LoadMenu", 1.0f);
+    if (!lw::Prefs::hasKey("isFirstTime")) lw::Prefs::setInt("isFirstTime", 1);
+}
+
+void GameConfigs::LoadMenu() {
+    lw::Log::info("progress", "start-up opens \"Menu\"");
+    world().loadScene("Menu");
+}

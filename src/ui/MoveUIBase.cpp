@@ -1,0 +1,79 @@
+#include "ui/MoveUIBase.h"
+
+#include "platform/tween/Tween.h"
+
+LW_REGISTER_COMPONENT(MoveUIBase);
+
+void MoveUIBase::declare(lw::TypeBuilder<MoveUIBase>& t) {
+    t.field("xDir", &MoveUIBase::xDir);
+    t.field("yDir", &MoveUIBase::yDir);
+    t.field("left", &MoveUIBase::left);
+    t.field("up", &MoveUIBase::up);
+    t.field("popup", &MoveUIBase::popup);
+    t.field("scale", &MoveUIBase::scale);
+    t.field("alphaFade", &MoveUIBase::alphaFade);
+    t.field("moveToPos", &MoveUIBase::moveToPos);
+    t.field("directPlay", &MoveUIBase::directPlay);
+    t.field("time", &MoveUIBase::time);
+    t.field("delay", &MoveUIBase::delay);
+    t.field("revdelay", &MoveUIBase::revdelay);
+    t.field("_val", &MoveUIBase::_val);
+    t.field("effectType", &MoveUIBase::effectType);
+    t.field("loopType", &MoveUIBase::loopType);
+    t.field("addValue", &MoveUIBase::addValue);
+    t.field("_pos", &MoveUIBase::_pos);
+    t.message("CallStart", &MoveUIBase::CallStart);
+}
+
+lw::TweenOptions MoveUIBase::options(float tweenDelay, unsigned axes) const {
+    lw::TweenOptions o;
+    o.duration = time;
+    o.delay = tweenDelay;
+    o.ease = effectType;
+    o.loop = loopType;
+    o.axes = axes;
+    return o;
+}
+
+void MoveUIBase::onCreate() {
+    if (addValue == 0) addValue = 1;
+    if (time == 0.0f) time = 1.0f;
+    glm::vec3 p = transform().position();
+    if (xDir) {
+        _val = p.x;
+        p.x = left ? p.x - float(addValue) : p.x + float(addValue);
+    }
+    if (yDir) {
+        _val = p.y;
+        p.y = up ? p.y + float(addValue) : p.y - float(addValue);
+    }
+    transform().setPosition(p);
+    if (directPlay) CallStart();
+}
+
+void MoveUIBase::CallStart() {
+    lw::Object* o = &object();
+    if (popup) {
+        if (_val == 0.0f) _val = -0.1f;
+        lw::Tween::scaleFrom(o, {_val, _val, 0.0f}, options(delay, lw::Axes::xy));
+    }
+    if (scale) {
+        if (_val == 0.0f) _val = -0.02f;
+        lw::Tween::scaleBy(o, {_val, _val, 0.0f}, options(delay, lw::Axes::xy));
+    }
+    if (alphaFade) {
+        lw::TweenOptions fade;
+        fade.duration = time;
+        fade.delay = revdelay;
+        fade.loop = loopType == lw::Loop::pingPong ? lw::Loop::pingPong : lw::Loop::none;
+        lw::Tween::fadeTo(o, 0.5f, fade);
+    }
+    if (moveToPos) lw::Tween::moveTo(o, _pos, options(delay, lw::Axes::xyz));
+    // A fading element comes in where it waits.
+    if (!alphaFade) Call();
+}
+
+void MoveUIBase::Call() {
+    if (xDir) lw::Tween::moveTo(&object(), {_val, 0.0f, 0.0f}, options(delay, lw::Axes::x));
+    if (yDir) lw::Tween::moveTo(&object(), {0.0f, _val, 0.0f}, options(delay, lw::Axes::y));
+}

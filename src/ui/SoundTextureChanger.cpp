@@ -1,0 +1,15 @@
+#include "ui/SoundTextureChanger.h"
+
+#include "platform/audio/Audio.h"
+#include "progress/StaticVariables.h"
+
+LW_REGISTER_COMPONENT(SoundTextureChanger);
+
+void SoundTextureChanger::ChangeTexture() {
+    const bool muted = StaticVariables::soundOff;
+    if (lw::ScreenImage* image = _target.get())
+        image->texture = muted ? _soundON : _soundOFF;
+    else
+        lw::Log::error("ui", "sound button picture on \"" + object().path() + "\" has no target image");
+    lw::Audio::setMasterVolume(muted ? 0.0f : 1.0f);
+}

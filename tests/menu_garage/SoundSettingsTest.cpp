@@ -1,0 +1,176 @@
+// The sound holder and both sound switches: the stored one (the menu's canvas
+// sound control) and the in-memory one (the "SOUND" button and its picture).
+#include "progress/GameWorld.h"
+
+#include "driving/GameManager.h"
+#include "menu_garage/SoundOnOffCanvas.h"
+#include "platform/gui/ScreenImage.h"
+#include "ui/SoundTextureChanger.h"
+
+namespace laneway_test {
+namespace {
+
+using S = StaticVariables;
+
+class Sound : public GameWorld {
+protected:
+    // The menu with its buttons in place (the intro brings them in over about 2 s).
+    void openMenu() {
+        load("Menu");
+        runFor(2.5);
+    }
+    void tapSoundControl() { tap(400, 1280 * 0.29f); }
+    std::string stored() const { return lw::Prefs::getString("Sound"); }
+    // The sound button's picture changer, as the screen-button scenes carry it.
+    SoundTextureChanger* addSoundButtonPicture() {
+        lw::Object* o = world->createObject("AudioEffect");
+        auto* image = o->add<lw::ScreenImage>();
+        auto* changer = o->add<SoundTextureChanger>();
+        changer->_soundOFF = "RoundSoundOn";
+        changer->_soundON = "RoundSoundOff";
+        changer->_target = image;
+        return changer;
+    }
+    // What the "SOUND" button command does.
+    void pressSoundButton() {
+        S::soundOff = !S::soundOff;
+        find("AudioEffect")->sendMessage("ChangeTexture");
+    }
+    int holders() const {
+        int n = 0;
+        for (lw::Object* r : world->roots())
+            if (r->get<AudioManager>()) ++n;
+        return n;
+    }
+};
+
+TEST_F(Sound, FirstMenuTurnsTheStoredSwitchOnOnce) {
+    lw::LogCapture log;
+    load("Menu");
+    EXPECT_EQ(stored(), "On");
+    EXPECT_EQ(lw::Prefs::getInt("OneTimeSoundCheck"), 1);
+    EXPECT_FLOAT_EQ(masterVolume(), 1.0f);
+    EXPECT_TRUE(active("MenuCanvas/Sound/On"));
+    EXPECT_FALSE(active("MenuCanvas/Sound/Off"));
+    EXPECT_TRUE(log.contains("[sound] SoundOn"));
+
+    // The set-up has run for this store: a later menu keeps what the player chose.
+    lw::Prefs::setString("Sound", "Off");
+    log.clear();
+    load("Menu");
+    EXPECT_EQ(stored(), "Off");
+    EXPECT_FALSE(log.contains("SoundOn"));
+}
+
+TEST_F(Sound, CanvasControlSwitchesTheStoredSettingAndTheVolumeAtOnce) {
+    openMenu();
+    lw::LogCapture log;
+    tapSoundControl();
+    EXPECT_EQ(stored(), "Off");
+    EXPECT_FLOAT_EQ(masterVolume(), 0.0f);
+    EXPECT_TRUE(active("MenuCanvas/Sound/Off"));
+    EXPECT_FALSE(active("MenuCanvas/Sound/On"));
+    EXPECT_EQ(log.text(), "[sound] Off\n");
+    log.clear();
+    tapSoundControl();
+    EXPECT_EQ(stored(), "On");
+    EXPECT_FLOAT_EQ(masterVolume(), 1.0f);
+    EXPECT_TRUE(active("MenuCanvas/Sound/On"));
+    EXPECT_EQ(log.text(), "[sound] On\n");
+}
+
+TEST_F(Sound, AnyStoredValueButOnStartsTheMenuMuted) {
+    for (const char* value : {"Off", "off", "ON", ""}) {
+        SCOPED_TRACE(value);
+        lw::Prefs::setInt("OneTimeSoundCheck", 1);
+        lw::Prefs::setString("Sound", value);
+        world.reset();
+        world = std::make_unique<lw::World>(content.get()); // a fresh start: volume 1
+        load("Menu");
+        step();
+        EXPECT_FLOAT_EQ(masterVolume(), 0.0f);
+        EXPECT_TRUE(active("MenuCanvas/Sound/Off"));
+        EXPECT_FALSE(active("MenuCanvas/Sound/On"));
+        EXPECT_EQ(stored(), value) << "an existing key is not rewritten";
+    }
+}
+
+TEST_F(Sound, SoundButtonFlipsTheInMemoryMuteWhateverIsStored) {
+    lw::Prefs::setInt("OneTimeSoundCheck", 1);
+    lw::Prefs::setString("Sound", "Off");
+    load("Menu");
+    auto* picture = addSoundButtonPicture();
+    EXPECT_FLOAT_EQ(masterVolume(), 0.0f) << "the stored switch says off";
+    step(); // the picture changer's first frame: soundOff is false
+    EXPECT_FLOAT_EQ(masterVolume(), 1.0f) << "the switch that wrote last decides";
+    EXPECT_EQ(picture->_target->texture, "RoundSoundOn");
+    pressSoundButton();
+    EXPECT_TRUE(S::soundOff);
+    EXPECT_FLOAT_EQ(masterVolume(), 0.0f);
+    EXPECT_EQ(picture->_target->texture, "RoundSoundOff");
+    pressSoundButton();
+    EXPECT_FALSE(S::soundOff);
+    EXPECT_FLOAT_EQ(masterVolume(), 1.0f) << "two presses: sound on, though the stored switch is off";
+    EXPECT_EQ(stored(), "Off") << "the switches do not read or write each other";
+}
+
+TEST_F(Sound, CanvasControlOverridesTheMuteButtonUntilItIsPressedAgain) {
+    openMenu();
+    addSoundButtonPicture();
+    step();
+    pressSoundButton(); // muted in memory
+    EXPECT_FLOAT_EQ(masterVolume(), 0.0f);
+    tapSoundControl(); // stored on -> off
+    tapSoundControl(); // stored off -> on: heard again, although soundOff is still set
+    EXPECT_TRUE(S::soundOff);
+    EXPECT_FLOAT_EQ(masterVolume(), 1.0f);
+}
+
+TEST_F(Sound, OneHolderCarriesTheMusicAcrossScenes) {
+    load("Menu");
+    step();
+    ASSERT_EQ(holders(), 1);
+    AudioManager* holder = AudioManager::_manager;
+    auto* music = holder->get<lw::AudioSource>();
+    EXPECT_EQ(music->clip, "menuMusic");
+    EXPECT_TRUE(music->isPlaying());
+    step();
+    EXPECT_TRUE(holder->object().persistent());
+
+    S::selectedThemeNumber = 1;
+    load("GameScene1");
+    step();
+    EXPECT_EQ(AudioManager::_manager, holder);
+    EXPECT_EQ(music->clip, "drivingMusic");
+
+    load("Menu");
+    runFor(1.0);
+    load("Menu");
+    sound->clearEvents();
+    step();
+    EXPECT_EQ(holders(), 1) << "returning to the menu makes no second holder";
+    EXPECT_EQ(AudioManager::_manager, holder);
+    const auto plays = sound->events(lw::AudioEvent::Kind::Play);
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].clip, "menuMusic") << "the menu music starts again from its beginning";
+    EXPECT_EQ(plays[0].owner, holder->object().path());
+}
+
+TEST_F(Sound, DrivingSceneEffectsAreOneShotsAtTheOrigin) {
+    addSoundHolder();
+    S::selectedThemeNumber = 1;
+    load("GameScene1");
+    step();
+    sound->clearEvents();
+    GameManager::_manager->GameFail();
+    step();
+    const auto plays = sound->events(lw::AudioEvent::Kind::Play);
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].owner, "one-shot");
+    EXPECT_EQ(plays[0].clip, "missionFail");
+    EXPECT_EQ(plays[0].point, glm::vec3(0.0f));
+    EXPECT_TRUE(AudioManager::_manager->get<lw::AudioSource>()->isPlaying()) << "the music plays on";
+}
+
+} // namespace
+} // namespace laneway_test
