@@ -383,6 +383,7 @@ void World::runStarts() {
     std::vector<Component*> queue;
     queue.swap(startQueue_);
     for (Component* c : queue) {
+        if (!c) continue; // freed before its first frame (freeObject blanks its entry)
         c->startQueued_ = false;
         if (c->destroyed_ || !c->live_ || c->started_) continue;
         c->started_ = true;
