@@ -98,7 +98,7 @@ TEST_F(Runner, BrokenSceneGivesOneReadableErrorAndFails) {
         std::ofstream out(content / "scenes" / "Sample.json", std::ios::trunc);
         out << R"({"objects": [{"name": "Stage", "components": [{"type": "Spinner", "degreesPerSecond": "fast"}]}]})";
     }
-    const RunResult r = runner("--headless --memory-prefs --frames 1 --content " + content.string());
+    const RunResult r = runner("--headless --scene Sample --memory-prefs --frames 1 --content " + content.string());
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("scenes/Sample.json: object \"Stage\": component Spinner, field \"degreesPerSecond\": "
                             "expected an array of 3 numbers"),

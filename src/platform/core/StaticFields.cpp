@@ -58,7 +58,9 @@ bool StaticFields::set(std::string_view assignment, std::string* error) {
     Json value = Json::parse(text, nullptr, false);
     if (value.is_discarded()) value = text; // plain text needs no quotes
     NoScene ctx;
-    if (!found->load(value, ctx)) {
+    // A text field given something that reads as JSON (tutoShown=true) takes it as the text it is.
+    const bool loaded = found->load(value, ctx) || (!value.is_string() && found->load(Json(text), ctx));
+    if (!loaded) {
         *error = "--set " + found->owner + "." + found->name + ": " + ctx.error;
         return false;
     }

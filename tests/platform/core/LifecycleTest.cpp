@@ -152,6 +152,29 @@ TEST_F(Lifecycle, ReparentingUnderInactiveParentDeactivates) {
     EXPECT_EQ(Journal::joined(), "o.disable");
 }
 
+// Makes an object during its frame step and destroys it in the same frame, so
+// the new component is freed while it still waits for its first frame.
+class SpawnAndKill : public lw::Component {
+public:
+    void onFrame() override {
+        if (done) return;
+        done = true;
+        lw::Object* o = world().createObject("Doomed");
+        addProbe(o, "d");
+        world().destroy(o);
+    }
+    bool done = false;
+};
+LW_REGISTER_COMPONENT(SpawnAndKill);
+
+TEST_F(Lifecycle, DestroyedBeforeItsFirstFrameNeverStarts) {
+    world.createObject("S")->add<SpawnAndKill>();
+    step();
+    step(); // must not touch the freed component's first-frame entry
+    EXPECT_EQ(Journal::joined(), "d.create d.enable d.disable d.destroy");
+    EXPECT_EQ(world.objectCount(), 1u);
+}
+
 TEST_F(Lifecycle, DelayedDestroyUsesGameTime) {
     lw::Object* o = world.createObject("O");
     world.destroy(o, 0.5f);

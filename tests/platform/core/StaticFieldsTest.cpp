@@ -39,6 +39,7 @@ TEST(StaticFields, SetByNameWithJsonOrPlainText) {
     const Case cases[] = {
         {"theme=3", true, ""},
         {"Record.stars=3_2_1_0_0_", true, ""},
+        {"stars=true", true, ""}, // a text field takes a JSON-looking value as the text it is
         {"stars=\"1_1_1_1_1_\"", true, ""},
         {"muted=true", true, ""},
         {"theme=high", false, "--set Record.theme: expected an integer"},
