@@ -10,7 +10,7 @@ WEB_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 HOST ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: play play-desktop test build deps bench clean web web-configure web-all web-test web-deps serve
+.PHONY: play play-desktop test build deps bench clean web web-configure web-all web-test web-deps browser-deps serve
 
 # With a display: the desktop game. Without one: the web version, served.
 play:
@@ -19,7 +19,7 @@ play:
 play-desktop: build
 	./$(BUILD)/laneway
 
-test: build web-all
+test: build web-all browser-deps
 	JOBS=$(JOBS) tools/run-tests.sh $(BUILD) $(WEB_BUILD)
 
 build: deps
@@ -40,12 +40,15 @@ web-all: web-configure
 web-configure: web-deps
 	emcmake cmake -S . -B $(WEB_BUILD) $(WEB_CMAKE_FLAGS) -DLANEWAY_WEB_SITE_DIR=$(abspath $(WEB_SITE))
 
-# The browser build's tests alone: the unit tests under node.
-web-test: web-all
+# The browser build's tests alone: the unit tests under node and the page in Chromium.
+web-test: web-all browser-deps
 	JOBS=$(JOBS) tools/run-tests.sh $(WEB_BUILD)
 
 web-deps:
 	@tools/deps.sh web
+
+browser-deps:
+	@tools/deps.sh browser
 
 # Serves the page on http://$(HOST):$(PORT)/ (HOST=0.0.0.0 to reach it from a phone).
 serve: web

@@ -110,4 +110,11 @@ function(laneway_web_tests target)
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/tests/web/storage-shim.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/storage-shim.js)
 
+  # The page in Chromium (playwright-core from package.json; tools/deps.sh browser).
+  add_test(NAME web.browser
+    COMMAND ${LANEWAY_NODE} ${CMAKE_SOURCE_DIR}/tests/web/browser.test.mjs
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(web.browser PROPERTIES
+    ENVIRONMENT "LANEWAY_WEB_SITE=${LANEWAY_WEB_SITE_DIR}"
+    TIMEOUT 240)
 endfunction()

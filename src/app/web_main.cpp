@@ -3,6 +3,12 @@
 // is main.cpp (cmake/Web.cmake keeps it out of the browser build).
 #ifdef __EMSCRIPTEN__
 #include "platform/backends/web/WebApp.h"
+#include "platform/backends/web/WebPage.h"
 
-int main() { return lw::WebApp::start(lw::WebOptions{}) ? 0 : 1; }
+int main() {
+    lw::WebOptions options;
+    // "?scene=NAME" opens another scene than the start-up one, as the runner's --scene does.
+    options.scene = lw::WebPage::query("scene");
+    return lw::WebApp::start(options) ? 0 : 1;
+}
 #endif

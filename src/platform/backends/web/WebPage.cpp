@@ -24,6 +24,15 @@ EM_JS(int, lw_page_touch_screen, (), {
     return typeof navigator !== "undefined" && navigator.maxTouchPoints > 0 ? 1 : 0;
 });
 
+// The parameter's length in UTF-8 bytes, copied to `out` when it fits.
+EM_JS(int, lw_page_query, (const char* name, int nameLength, char* out, int capacity), {
+    if (typeof location === "undefined") return 0;
+    var value = new URLSearchParams(location.search).get(UTF8ToString(name, nameLength)) || "";
+    var length = lengthBytesUTF8(value);
+    if (length < capacity) stringToUTF8(value, out, capacity);
+    return length;
+});
+
 } // namespace
 
 namespace lw {
@@ -35,6 +44,17 @@ void WebPage::notice(std::string_view id, std::string_view text) {
 void WebPage::firstFrameDrawn() { lw_page_first_frame(); }
 
 void WebPage::fatal(std::string_view text) { lw_page_fatal(text.data(), int(text.size())); }
+
+std::string WebPage::query(std::string_view name) {
+    std::string value(64, '\0');
+    int length = lw_page_query(name.data(), int(name.size()), value.data(), int(value.size()));
+    if (length >= int(value.size())) {
+        value.resize(size_t(length) + 1);
+        length = lw_page_query(name.data(), int(name.size()), value.data(), int(value.size()));
+    }
+    value.resize(size_t(length));
+    return value;
+}
 
 bool WebPage::touchScreen() { return lw_page_touch_screen() != 0; }
 

@@ -2,6 +2,7 @@
 // The bridge to our page (web/index.html): what the game tells the player
 // outside the canvas. Each call is a no-op when no page is there (the unit
 // tests run under node), so callers never need to check.
+#include <string>
 #include <string_view>
 
 namespace lw {
@@ -15,6 +16,8 @@ public:
     static void firstFrameDrawn();
     // The game cannot run: covers the page with `text`.
     static void fatal(std::string_view text);
+    // The page address's query parameter `name` ("?scene=Menu"), or "".
+    static std::string query(std::string_view name);
     // Whether the browser reports a touch screen (it can still change: see WebInput).
     static bool touchScreen();
 };

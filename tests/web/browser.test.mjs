@@ -1,0 +1,203 @@
+// The web build in a real browser: Chromium (the system's, driven by
+// playwright-core) opens the page as a 390 x 844 phone with a touch screen.
+//   LANEWAY_WEB_SITE=build/web node tests/web/browser.test.mjs
+// CHROMIUM=/path/to/chromium picks the browser; otherwise the one on PATH.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { accessSync, constants, existsSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { startServer } from '../../tools/web-serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = path.resolve(process.env.LANEWAY_WEB_SITE || path.join(here, '../../build/web'));
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const SKY = [92, 158, 219]; // the colour the frame clears to (WebApp.cpp), in 0-255
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      const full = path.join(dir, name);
+      try {
+        accessSync(full, constants.X_OK);
+        return full;
+      } catch {}
+    }
+  }
+  throw new Error('no Chromium on PATH (Debian: apt-get install chromium, or set CHROMIUM)');
+}
+
+let server;
+let browser;
+
+before(async () => {
+  assert.ok(existsSync(path.join(site, 'index.html')), `${site}/index.html is missing: build the page first`);
+  server = await startServer({ root: site, host: '127.0.0.1', port: 0 });
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: [
+      // WebGL 2 without a GPU: SwiftShader, Chromium's software renderer.
+      '--use-angle=swiftshader',
+      '--enable-unsafe-swiftshader',
+      '--ignore-gpu-blocklist',
+      // No network here but loopback: keep Chromium from calling home.
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--disable-quic',
+      '--no-first-run',
+    ],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// A page of its own (fresh storage) that records the console. The engine's
+// sample scene by default: its RunCounter writes "sample.runs" on every start.
+async function openGame(contextOptions = PHONE, { beforeLoad, query = '?scene=Sample' } = {}) {
+  const context = await browser.newContext(contextOptions);
+  const page = await context.newPage();
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  page.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
+  if (beforeLoad) await page.addInitScript(beforeLoad);
+  await page.goto(server.url + query);
+  await page.waitForFunction(() => window.lanewayFirstFrameMs !== undefined, null, { timeout: 20000 });
+  const waitForLine = async (wanted, timeout = 5000) => {
+    const end = Date.now() + timeout;
+    while (Date.now() < end) {
+      const hit = lines.find((l) => (wanted instanceof RegExp ? wanted.test(l) : l.includes(wanted)));
+      if (hit) return hit;
+      await page.waitForTimeout(20);
+    }
+    throw new Error(`no console line ${wanted}; the page said:\n${lines.join('\n')}`);
+  };
+  return { context, page, lines, waitForLine };
+}
+
+// The average colour of the middle of the screen, decoded by the browser from a screenshot.
+async function middleColour(page) {
+  const png = (await page.screenshot({ type: 'png' })).toString('base64');
+  return page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(Math.floor(img.width / 2) - 5, Math.floor(img.height / 2) - 5, 10, 10).data;
+    const sum = [0, 0, 0];
+    for (let i = 0; i < px.length; i += 4) for (let k = 0; k < 3; ++k) sum[k] += px[i + k];
+    return sum.map((s) => Math.round(s / (px.length / 4)));
+  }, png);
+}
+
+describe('the game page on a phone', () => {
+  test('loads, fills the screen at the device pixel ratio and draws its first frame', async () => {
+    const { context, page, lines } = await openGame(PHONE, { query: '' }); // the start-up scene
+    try {
+      const shown = await page.evaluate(() => ({
+        canvas: [document.getElementById('canvas').width, document.getElementById('canvas').height],
+        loadingHidden: document.getElementById('loading').hidden,
+        uprightShown: getComputedStyle(document.getElementById('upright')).display !== 'none',
+        webgl2: !!document.createElement('canvas').getContext('webgl2'),
+        firstFrameMs: window.lanewayFirstFrameMs,
+      }));
+      assert.ok(shown.webgl2, 'this Chromium has no WebGL 2');
+      assert.deepEqual(shown.canvas, [1170, 2532]);
+      assert.ok(shown.loadingHidden, 'the loading bar goes when the first frame is drawn');
+      assert.ok(!shown.uprightShown, 'upright: no "turn your phone" overlay');
+      const colour = await middleColour(page);
+      for (let k = 0; k < 3; ++k) assert.ok(Math.abs(colour[k] - SKY[k]) <= 3, `the frame is drawn: ${colour} vs ${SKY}`);
+      assert.ok(!lines.some((l) => /error/i.test(l)), 'no errors: ' + lines.join(' | '));
+      console.log(`# time to first frame on loopback, the browser's first page: ${Math.round(shown.firstFrameMs)} ms after navigation`);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a tap reaches the game at bottom-left pixel coordinates', async () => {
+    const { context, page, waitForLine } = await openGame();
+    try {
+      await page.touchscreen.tap(195, 422);
+      await waitForLine('[input] tap at 585,1266');
+      await page.touchscreen.tap(30, 800);
+      await waitForLine('[input] tap at 90,132');
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a swipe sent as raw touch events reaches the game', async () => {
+    const { context, page, waitForLine } = await openGame();
+    try {
+      const cdp = await context.newCDPSession(page);
+      const touch = (type, y) =>
+        cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x: 195, y, id: 1 }] });
+      await touch('touchStart', 600);
+      for (let y = 580; y >= 300; y -= 20) {
+        await touch('touchMove', y);
+        await page.waitForTimeout(16);
+      }
+      await touch('touchEnd', 300);
+      // Up the screen from y = 600 to 300 CSS pixels: 732 to 1632 pixels from the bottom.
+      await waitForLine('[input] swipe from 585,732 to 585,1632');
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('progress is kept in localStorage under laneway: and survives a reload', async () => {
+    const { context, page } = await openGame();
+    try {
+      assert.equal(await page.evaluate(() => localStorage.getItem('laneway:sample.runs')), 'i:1');
+      await page.reload();
+      await page.waitForFunction(() => window.lanewayFirstFrameMs !== undefined, null, { timeout: 20000 });
+      assert.equal(await page.evaluate(() => localStorage.getItem('laneway:sample.runs')), 'i:2');
+      const again = await page.evaluate(() => window.lanewayFirstFrameMs);
+      console.log(`# time to first frame on loopback, reloaded: ${Math.round(again)} ms after navigation`);
+      assert.ok(await page.evaluate(() => document.getElementById('notice').hidden), 'no storage notice');
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('when the browser refuses to save, the page says so and play goes on', async () => {
+    const refuse = () => {
+      Storage.prototype.setItem = function () {
+        throw new DOMException('the quota has been exceeded', 'QuotaExceededError');
+      };
+    };
+    const { context, page, lines, waitForLine } = await openGame(PHONE, { beforeLoad: refuse });
+    try {
+      const notice = await page.evaluate(() => {
+        const n = document.getElementById('notice');
+        return { hidden: n.hidden, text: n.textContent };
+      });
+      assert.deepEqual(notice, { hidden: false, text: "Progress can't be saved in this browser" });
+      assert.ok(lines.some((l) => l.startsWith("[prefs] error: the browser's storage cannot be used (QuotaExceededError)")), lines.join('\n'));
+      await page.touchscreen.tap(100, 100);
+      await waitForLine('[input] tap at 300,2232');
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('held sideways, the page asks for the phone to be turned upright', async () => {
+    const { context, page } = await openGame({ ...PHONE, viewport: { width: 844, height: 390 } });
+    try {
+      const display = await page.evaluate(() => getComputedStyle(document.getElementById('upright')).display);
+      assert.equal(display, 'flex');
+    } finally {
+      await context.close();
+    }
+  });
+});
