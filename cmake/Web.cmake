@@ -31,11 +31,7 @@ endforeach()
 
 # Exceptions stay off, as Emscripten has them by default: catching them costs a
 # call through JavaScript for every call that might throw, in every function
-# that has a destructor to run. The engine reports bad data with return values,
-# except InputTimeline::load, which catches the JSON parser's exception; that
-# one file gets them so a bad timeline is an error message, not an abort.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/input/InputTimeline.cpp
-  PROPERTIES COMPILE_OPTIONS -fexceptions)
+# that has a destructor to run. The engine reports bad data with return values.
 
 # --- Header-only libraries ----------------------------------------------------
 # GLM, nlohmann-json and stb come from Debian's packages. The web compiler must

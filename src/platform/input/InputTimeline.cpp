@@ -1,5 +1,7 @@
 #include "platform/input/InputTimeline.h"
 
+#include "platform/core/Content.h"
+
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
@@ -284,13 +286,18 @@ std::optional<InputTimeline> InputTimeline::parse(const json& doc, std::string s
 std::optional<InputTimeline> InputTimeline::load(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return failed(path + ": cannot open the file", error);
-    json doc;
-    try {
-        doc = json::parse(in);
-    } catch (const json::exception& e) {
-        return failed(path + ": not valid JSON: " + e.what(), error);
+    std::ostringstream text;
+    text << in.rdbuf();
+    // The reporting parser, as for scenes: no exceptions, so the web build needs none.
+    std::string parseError;
+    auto doc = parseJson(text.str(), path, &parseError);
+    if (!doc) {
+        // parseJson says "<path>: malformed JSON at line L, column C: ..."; keep our own wording.
+        const std::string prefix = path + ": ";
+        if (parseError.rfind(prefix, 0) == 0) parseError = parseError.substr(prefix.size());
+        return failed(path + ": not valid JSON: " + parseError, error);
     }
-    return parse(doc, path, error);
+    return parse(*doc, path, error);
 }
 
 bool InputTimeline::finished() const {
