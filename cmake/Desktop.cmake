@@ -57,5 +57,12 @@ if(NOT EMSCRIPTEN)
     else()
       message(STATUS "Laneway: EGL (libegl-dev) or stb (libstb-dev) not found: no offscreen screenshots")
     endif()
+
+    # The renderer: plain OpenGL ES 3, drawing for whichever backend owns the context.
+    file(GLOB LANEWAY_GL_RENDERER CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/backends/gl/*.cpp)
+    target_sources(lw_platform PRIVATE ${LANEWAY_GL_RENDERER})
+    target_link_libraries(lw_platform PUBLIC ${LANEWAY_GLES_TARGET})
+    target_compile_definitions(lw_platform PUBLIC LANEWAY_HAS_GL=1)
+    message(STATUS "Laneway: OpenGL ES 3 renderer")
   endif()
 endif()

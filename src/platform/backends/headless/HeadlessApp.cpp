@@ -12,6 +12,10 @@
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/backends/native/SqlitePrefStore.h"
+#if defined(LANEWAY_HAS_GL) && defined(LANEWAY_HAS_EGL)
+#include "platform/backends/egl/OffscreenScreenshot.h"
+#include "platform/backends/gl/GlRenderer.h"
+#endif
 
 #include <cmath>
 #include <cstdlib>
@@ -183,8 +187,28 @@ int runHeadless(const HeadlessOptions& o) {
             world.frame(float(o.dt), &state);
         }
         if (!o.screenshotFile.empty()) {
+#if defined(LANEWAY_HAS_GL) && defined(LANEWAY_HAS_EGL)
+            // The run's last frame, drawn offscreen at the run's screen size.
+            std::string shotError;
+            bool drawn = false;
+            const bool written = renderOffscreenPng(
+                o.screenWidth, o.screenHeight,
+                [&](int w, int h) {
+                    GlRenderer renderer; // lives and dies with the offscreen context
+                    drawn = renderer.render(world, w, h);
+                },
+                o.screenshotFile, &shotError);
+            if (!written) {
+                Log::error("render", "--screenshot: " + shotError);
+                exitCode = 1;
+            } else if (!drawn) {
+                Log::error("render", "--screenshot: the renderer could not draw; the picture shows the background only");
+                exitCode = 1;
+            }
+#else
             Log::error("render", "--screenshot: this build has no renderer yet; no picture written");
             exitCode = 1;
+#endif
         }
         if (!o.dumpFile.empty()) {
             std::ofstream out(o.dumpFile, std::ios::binary | std::ios::trunc);

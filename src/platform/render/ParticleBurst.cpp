@@ -1,0 +1,177 @@
+#include "platform/render/ParticleBurst.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lw {
+
+LW_REGISTER_COMPONENT(ParticleBurst);
+
+namespace {
+std::vector<ParticleBurst*>& live() {
+    static std::vector<ParticleBurst*> l;
+    return l;
+}
+
+float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+} // namespace
+
+BurstSettings ParticleBurst::preset(BurstStyle style) {
+    BurstSettings s;
+    switch (style) {
+    case BurstStyle::sparks: // a scrape or a hit: hot, fast, falling
+        s.count = 28;
+        s.speed = 11.0f;
+        s.spread = 75.0f;
+        s.lifetime = 0.45f;
+        s.startSize = 0.35f;
+        s.endSize = 0.06f;
+        s.startColor = {1.0f, 0.95f, 0.6f, 1.0f};
+        s.endColor = {1.0f, 0.35f, 0.05f, 0.0f};
+        s.gravity = 14.0f;
+        s.drag = 1.5f;
+        break;
+    case BurstStyle::glitter: // a pick-up: gold and cyan flecks drifting up
+        s.count = 36;
+        s.speed = 5.0f;
+        s.lifetime = 0.9f;
+        s.lifetimeSpread = 0.45f;
+        s.startSize = 0.42f;
+        s.endSize = 0.16f;
+        s.startColor = {1.0f, 0.85f, 0.2f, 1.0f};
+        s.endColor = {0.45f, 0.92f, 1.0f, 1.0f};
+        s.colorOverLife = false;
+        s.gravity = -1.0f;
+        s.drag = 2.2f;
+        break;
+    case BurstStyle::blast: // an explosion: big, bright, smoking out
+        s.count = 64;
+        s.speed = 16.0f;
+        s.speedSpread = 0.7f;
+        s.lifetime = 0.85f;
+        s.lifetimeSpread = 0.45f;
+        s.startSize = 1.7f;
+        s.endSize = 0.5f;
+        s.startColor = {1.0f, 0.85f, 0.3f, 1.0f};
+        s.endColor = {0.35f, 0.3f, 0.3f, 0.0f};
+        s.gravity = 3.0f;
+        s.drag = 3.0f;
+        break;
+    case BurstStyle::dust: // landing from a jump: a low puff that grows and fades
+        s.count = 24;
+        s.speed = 4.0f;
+        s.spread = 85.0f;
+        s.lifetime = 0.9f;
+        s.startSize = 0.7f;
+        s.endSize = 1.9f;
+        s.startColor = {0.86f, 0.8f, 0.7f, 0.8f};
+        s.endColor = {0.86f, 0.8f, 0.7f, 0.0f};
+        s.gravity = -0.6f; // it rises as it spreads, clear of the road
+        s.drag = 2.5f;
+        break;
+    case BurstStyle::custom: break;
+    }
+    return s;
+}
+
+BurstSettings ParticleBurst::settings() const { return style == BurstStyle::custom ? custom : preset(style); }
+
+float ParticleBurst::random() {
+    // xorshift32: small, and its own stream.
+    rng_ ^= rng_ << 13;
+    rng_ ^= rng_ >> 17;
+    rng_ ^= rng_ << 5;
+    return float(rng_ >> 8) / float(1u << 24);
+}
+
+void ParticleBurst::play() {
+    BurstSettings s = settings();
+    const float k = std::max(0.0f, finiteOr(scale, 1.0f));
+    s.count = std::clamp(s.count, 0, maxParticles);
+    s.speed = std::max(0.0f, finiteOr(s.speed, 0.0f)) * k;
+    s.speedSpread = std::clamp(finiteOr(s.speedSpread, 0.0f), 0.0f, 1.0f);
+    s.spread = std::clamp(finiteOr(s.spread, 180.0f), 0.0f, 180.0f);
+    s.lifetime = std::max(0.0f, finiteOr(s.lifetime, 0.0f));
+    s.lifetimeSpread = std::clamp(finiteOr(s.lifetimeSpread, 0.0f), 0.0f, 1.0f);
+    s.startSize = std::max(0.0f, finiteOr(s.startSize, 0.0f)) * k;
+    s.endSize = std::max(0.0f, finiteOr(s.endSize, 0.0f)) * k;
+    s.gravity = finiteOr(s.gravity, 0.0f) * k;
+    s.drag = std::max(0.0f, finiteOr(s.drag, 0.0f));
+    active_ = s;
+    if (!seeded_) {
+        rng_ = uint32_t(object().serial() * 2654435761u) | 1u;
+        seeded_ = true;
+    }
+
+    const glm::vec3 origin = transform().position();
+    glm::vec3 axis = transform().transformDirection(s.direction);
+    axis = glm::length(axis) > 1e-6f ? glm::normalize(axis) : glm::vec3(0, 1, 0);
+    const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    const glm::vec3 u = glm::normalize(glm::cross(helper, axis)), v = glm::cross(axis, u);
+    const float cosSpread = std::cos(glm::radians(s.spread));
+    for (int i = 0; i < s.count && int(particles_.size()) < maxParticles; ++i) {
+        // Uniform over the cap of the sphere within `spread` of the axis.
+        const float c = 1.0f - random() * (1.0f - cosSpread);
+        const float sn = std::sqrt(std::max(0.0f, 1.0f - c * c));
+        const float phi = random() * glm::two_pi<float>();
+        const glm::vec3 dir = axis * c + (u * std::cos(phi) + v * std::sin(phi)) * sn;
+        Particle p;
+        p.position = origin;
+        p.velocity = dir * s.speed * (1.0f - s.speedSpread * random());
+        p.life = s.lifetime * (1.0f - s.lifetimeSpread * random());
+        if (!s.colorOverLife) p.tint = lerp(s.startColor, s.endColor, random());
+        if (p.life > 0.0f) particles_.push_back(p);
+    }
+}
+
+void ParticleBurst::step(float dt) {
+    if (particles_.empty() || !(dt > 0.0f)) return;
+    const float keep = std::exp(-active_.drag * dt);
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity *= keep;
+        p.velocity.y -= active_.gravity * dt;
+        p.position += p.velocity * dt;
+    }
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                    [](const Particle& p) { return p.age >= p.life; }),
+                     particles_.end());
+}
+
+float ParticleBurst::sizeOf(const Particle& p) const {
+    const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
+    return active_.startSize + (active_.endSize - active_.startSize) * t;
+}
+
+Color ParticleBurst::colorOf(const Particle& p) const {
+    const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
+    if (active_.colorOverLife) return lerp(active_.startColor, active_.endColor, t);
+    Color c = p.tint;
+    const float fade = std::clamp((t - 0.6f) / 0.4f, 0.0f, 1.0f);
+    c.a *= 1.0f - fade * fade * (3.0f - 2.0f * fade);
+    return c;
+}
+
+std::vector<ParticleBurst*> ParticleBurst::allLive(const World& world) {
+    std::vector<ParticleBurst*> out;
+    for (ParticleBurst* b : live())
+        if (&b->world() == &world && b->playing()) out.push_back(b);
+    return out;
+}
+
+void ParticleBurst::onEnable() {
+    live().push_back(this);
+    if (playOnEnable) play();
+}
+
+void ParticleBurst::onDisable() {
+    auto& l = live();
+    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+    particles_.clear();
+}
+
+void ParticleBurst::onFrame() { step(world().clock().deltaTime); }
+
+} // namespace lw
