@@ -4,6 +4,8 @@
 #include "cameras/CameraFollow.h"
 #include "driving/CarController.h"
 #include "driving/GameManager.h"
+#include "driving/LevelsManager.h"
+#include "driving/MoveObject.h"
 #include "driving/PoliceCar.h"
 #include "driving_screens/UiElementsManager.h"
 #include "platform/gui/UILabel.h"
@@ -23,7 +25,7 @@ protected:
         S::selectedLevelNumber = level;
         S::selectedCartoShow = car;
         S::tutoShown = tutoShown;
-        load("GameScene1");
+        loadScene();
         gm = GameManager::_manager;
         ASSERT_NE(gm, nullptr);
         ASSERT_EQ(&gm->object(), find("GameManager")) << "the manager object holds the static reference";
@@ -31,6 +33,13 @@ protected:
         start = now();
         car_ = CarController::_carControl;
         ASSERT_NE(car_, nullptr);
+    }
+    // The driving scene with its level builder switched off: these cases are
+    // about the mission manager alone, so any mission number will do and the
+    // car stays where the scene puts it.
+    void loadScene() {
+        load("GameScene1");
+        component<LevelsManager>("GameManager")->setEnabled(false);
     }
     void runUntil(double sinceStart) { runFor(sinceStart - (now() - start)); }
     CarState carState() const { return car_->_state; }
@@ -41,7 +50,7 @@ protected:
 };
 
 TEST_F(Mission, IntroCameraOfTheThemeRunsFourSecondsThenTheCarIsFreedTwoSecondsLater) {
-    const char* cams[] = {"IntroCams/Intro1", "IntroCams/Intro2", "Intro3"};
+    const char* cams[] = {"Player/IntroCams/Intro1", "Player/IntroCams/Intro2", "Intro3"};
     for (int theme = 1; theme <= 3; ++theme) {
         SCOPED_TRACE(theme);
         startMission(theme, 2, 1, "true");
@@ -55,9 +64,13 @@ TEST_F(Mission, IntroCameraOfTheThemeRunsFourSecondsThenTheCarIsFreedTwoSecondsL
         runUntil(4.05);
         for (const char* cam : cams) EXPECT_FALSE(active(cam)) << cam;
         EXPECT_EQ(carState(), CarState::animating);
-        EXPECT_TRUE(active("Player/PlayerCar/LeftBoost"));
+        // Boost effects still on when the car is freed are switched off then.
+        car_->boostValue = 500.0f;
+        find("Player/PlayerCar/LeftBoost")->setActive(true);
+        find("Player/PlayerCar/RightBoost")->setActive(true);
         runUntil(5.95);
         EXPECT_EQ(carState(), CarState::animating);
+        EXPECT_TRUE(active("Player/PlayerCar/LeftBoost"));
         runUntil(6.05);
         EXPECT_EQ(carState(), CarState::normal);
         EXPECT_FALSE(active("Player/PlayerCar/LeftBoost"));
@@ -67,8 +80,8 @@ TEST_F(Mission, IntroCameraOfTheThemeRunsFourSecondsThenTheCarIsFreedTwoSecondsL
 
 TEST_F(Mission, ThemeThreeCameraLeavesItsRigKeepingItsPlace) {
     S::selectedThemeNumber = 3;
-    load("GameScene1");
-    const glm::vec3 placed = find("IntroCams/Rig3/Intro3")->transform().position();
+    loadScene();
+    const glm::vec3 placed = find("Player/IntroCams/Rig3/Intro3")->transform().position();
     step();
     lw::Object* cam = find("Intro3");
     ASSERT_NE(cam, nullptr) << "a top-level object now";
@@ -102,7 +115,7 @@ TEST_F(Mission, TutorialFlagIsReadAtTheFirstFrameAndAgainWhenTheCarIsFreed) {
 
 TEST_F(Mission, ThemeOutsideOneToThreeHasNoIntroAndWaitsForTheStartTrigger) {
     startMission(0, 1, 1, "true");
-    for (const char* cam : {"IntroCams/Intro1", "IntroCams/Intro2", "IntroCams/Rig3/Intro3"}) EXPECT_FALSE(active(cam));
+    for (const char* cam : {"Player/IntroCams/Intro1", "Player/IntroCams/Intro2", "Player/IntroCams/Rig3/Intro3"}) EXPECT_FALSE(active(cam));
     runUntil(7.0);
     EXPECT_EQ(carState(), CarState::animating);
     gm->GameStart();
@@ -115,7 +128,7 @@ TEST_F(Mission, FirstFrameSetsCountersCarBodyObjectiveAndMusic) {
     S::selectedThemeNumber = 2;
     S::selectedLevelNumber = 3;
     S::selectedCartoShow = 4;
-    load("GameScene1");
+    loadScene();
     gm = GameManager::_manager;
     gm->currentScore = 700;
     gm->jumpScore = 400;
@@ -130,7 +143,7 @@ TEST_F(Mission, FirstFrameSetsCountersCarBodyObjectiveAndMusic) {
     for (int car = 1; car <= 5; ++car)
         EXPECT_EQ(active("Player/PlayerCar/Car" + std::to_string(car)), car == 4) << car;
     EXPECT_FALSE(active("Hud/PlayArea/ObjectiveTitle")) << "the police theme has no objective";
-    EXPECT_EQ(gm->_cameraFollow.get(), component<CameraFollow>("MainCamera"));
+    EXPECT_EQ(gm->_cameraFollow.get(), component<CameraFollow>("Player/MainCamera"));
     EXPECT_EQ(gm->_uimanager.get(), component<UiElementsManager>("GameManager"));
     // The holder's own source now plays the driving music.
     auto* music = AudioManager::_manager->get<lw::AudioSource>();
@@ -149,6 +162,8 @@ TEST_F(Mission, FailureSlowsToAStopAndOpensTheFailPageHalfASecondOfGameTimeLater
     addSoundHolder();
     startMission(1, 1, 1, "true");
     runUntil(8.0);
+    // The moving root would pull the speed back to cruise: the roll-out alone is watched here.
+    component<MoveObject>("Player")->setEnabled(false);
     gm->jumpScore = 800;
     gm->boostScore = 600;
     S::totalGameScore = 1000;
@@ -167,9 +182,9 @@ TEST_F(Mission, FailureSlowsToAStopAndOpensTheFailPageHalfASecondOfGameTimeLater
     runFor(0.15);
     EXPECT_TRUE(active("Hud/MissionFail"));
     EXPECT_FALSE(active("Hud/PlayArea"));
-    EXPECT_FALSE(active("IntroCams/CrashView"));
+    EXPECT_FALSE(active("Player/IntroCams/CrashView"));
     EXPECT_FLOAT_EQ(world->timeScale(), 1.0f);
-    EXPECT_FLOAT_EQ(component<lw::AudioSource>("PoliceSound")->volume, 0.2f);
+    EXPECT_FLOAT_EQ(component<lw::AudioSource>("Levels/GetAway/PoliceSiren")->volume, 0.2f);
     EXPECT_FLOAT_EQ(gm->_carSpeed, 0.0f);
     EXPECT_GT(lw::Tween::count(find("TopBar")), 0) << "the top bar slides in";
     EXPECT_FLOAT_EQ(component<MoveUIBase>("TopBar")->delay, 0.0f);
@@ -230,8 +245,8 @@ TEST_F(Mission, WinStepTwoSecondsAfterTheEndTriggerRecordsTheMission) {
     EXPECT_FLOAT_EQ(gm->_carSpeed, 0.0f);
     EXPECT_TRUE(active("Hud/MissionComplete"));
     EXPECT_FALSE(active("Hud/PlayArea"));
-    EXPECT_TRUE(active("LevelWinCamera"));
-    EXPECT_TRUE(active("IntroCams/WinView")) << "switched off and on again";
+    EXPECT_TRUE(active("Player/LevelWinCamera"));
+    EXPECT_TRUE(active("Player/IntroCams/WinView")) << "switched off and on again";
     EXPECT_FLOAT_EQ(component<lw::AudioSource>("Player/PlayerCar/EngineSound")->volume, 0.0f);
     EXPECT_TRUE(police->get<PoliceCar>()->stopCar);
     step();
@@ -287,7 +302,7 @@ TEST_F(Mission, AMissionEndsOnce) {
         EXPECT_EQ(gm->_status, gameStatus::failed);
         EXPECT_TRUE(active("Hud/MissionFail"));
         EXPECT_FALSE(active("Hud/MissionComplete"));
-        EXPECT_FALSE(active("LevelWinCamera"));
+        EXPECT_FALSE(active("Player/LevelWinCamera"));
         EXPECT_EQ(oneShots("missionComplete"), 0);
         EXPECT_EQ(S::totalGameScore, 4000) << "paid once, by the fail page";
         EXPECT_EQ(S::stuntLevelStars, 0);

@@ -1,0 +1,3 @@
+#include "driving/Obstacle.h"
+
+LW_REGISTER_COMPONENT(Obstacle);
