@@ -851,7 +851,7 @@ Mesh makeBoostPad() {
     b.box({-hw, 0, -hl}, {hw, h, hl}, f);
     const float y = h + 0.04f, width = 1.1f;
     for (int i = 0; i < 3; ++i) {
-        const float tip = -hl + 2.4f + 2.4f * float(i), back = tip - 1.6f;
+        const float tip = -hl + 2.6f + 2.5f * float(i), back = tip - 1.4f;
         b.color(i == 1 ? Color{1.0f, 0.85f, 0.1f} : Color{0.3f, 0.95f, 1.0f});
         for (float side : {-1.0f, 1.0f}) {
             // One arm of the chevron: from the tip down to the back corner.

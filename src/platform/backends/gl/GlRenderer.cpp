@@ -296,7 +296,7 @@ struct GlRenderer::Impl {
     std::vector<MeshItem> opaque, transparent;
     std::vector<SpriteItem> sprites;
     std::vector<Sorted> order;
-    std::vector<uint32_t> opaqueOrder;
+    std::vector<uint32_t> opaqueOrder, transparentRun;
     std::vector<Draw> draws;
     std::vector<Instance> instances;
     std::vector<EffectVertex> effectVertices;
@@ -327,7 +327,7 @@ struct GlRenderer::Impl {
                  const glm::vec3& eye, bool hasLight);
     void addMesh(World& world, MeshRenderer& r, const glm::mat4& view, const Frustum& frustum, const Camera& camera,
                  const glm::vec3& eye, bool hasLight);
-    void addSprite(World& world, SpriteRenderer& s, const glm::mat4& view, const Frustum& frustum);
+    void addSprite(SpriteRenderer& s, const glm::mat4& view, const Frustum& frustum);
     void buildMeshDraws(const std::vector<MeshItem>& items, const std::vector<uint32_t>& sequence, bool blended);
     void buildEffects(World& world, const Camera& camera);
     void execute(const glm::mat4& viewProjection, const glm::vec3& eye, const DirectionalLight* light);
@@ -630,7 +630,7 @@ void GlRenderer::Impl::addMesh(World& world, MeshRenderer& r, const glm::mat4& v
     }
 }
 
-void GlRenderer::Impl::addSprite(World& world, SpriteRenderer& s, const glm::mat4& view, const Frustum& frustum) {
+void GlRenderer::Impl::addSprite(SpriteRenderer& s, const glm::mat4& view, const Frustum& frustum) {
     const Rect rect = s.localRect();
     if (rect.empty()) return;
     const glm::mat4 model = s.transform().localToWorldMatrix();
@@ -643,7 +643,6 @@ void GlRenderer::Impl::addSprite(World& world, SpriteRenderer& s, const glm::mat
     const glm::vec3 centre = (item.corners[0] + item.corners[2]) * 0.5f;
     const float radius = glm::distance(item.corners[0], item.corners[2]) * 0.5f;
     if (!frustum.sees(centre, radius)) return;
-    (void)world;
     sprites.push_back(item);
     order.push_back({s.order, (view * glm::vec4(centre, 1.0f)).z, uint32_t(order.size()), true,
                      uint32_t(sprites.size() - 1)});
@@ -659,7 +658,7 @@ void GlRenderer::Impl::collect(World& world, Object& o, const glm::mat4& view, c
             if (r->visible()) addMesh(world, *r, view, frustum, camera, eye, hasLight);
         } else if (type == spriteRendererType) {
             auto* s = static_cast<SpriteRenderer*>(c.get());
-            if (s->visible()) addSprite(world, *s, view, frustum);
+            if (s->visible()) addSprite(*s, view, frustum);
         }
     }
     for (Object* child : o.children()) collect(world, *child, view, frustum, camera, eye, hasLight);
@@ -794,12 +793,11 @@ void GlRenderer::Impl::draw3D(World& world, const Camera& camera, int width, int
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.seq < b.seq;
     });
-    std::vector<uint32_t> run;
     for (size_t k = 0; k < order.size();) {
         if (!order[k].sprite) {
-            run.clear();
-            while (k < order.size() && !order[k].sprite) run.push_back(order[k++].index);
-            buildMeshDraws(transparent, run, true);
+            transparentRun.clear();
+            while (k < order.size() && !order[k].sprite) transparentRun.push_back(order[k++].index);
+            buildMeshDraws(transparent, transparentRun, true);
             continue;
         }
         // A run of sprites with one texture is one draw.

@@ -18,12 +18,12 @@ protected:
     void SetUp() override {
         GlFixture::SetUp();
         if (!context) return;
-        // Four 2 x 2 blocks: red, green (bottom row), blue, grey (top row).
+        // Four 2 x 2 blocks: red, green (bottom row), blue, half see-through white (top row).
         Texture t("Quads", 4, 4);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x)
                 t.setPixel(x, y, y < 2 ? (x < 2 ? Color(1, 0, 0, 1) : Color(0, 1, 0, 1))
-                                       : (x < 2 ? Color(0, 0, 1, 1) : Color(0.5f, 0.5f, 0.5f, 1)));
+                                       : (x < 2 ? Color(0, 0, 1, 1) : Color(1, 1, 1, 0.5f)));
         TextureLibrary::of(*world).add(t);
         Texture white("Plain", 2, 2);
         for (int i = 0; i < 4; ++i) white.setPixel(i % 2, i / 2, {1, 1, 1, 1});
@@ -56,17 +56,17 @@ TEST_F(Gui, AScreenImageTintScalesItsTextureWithHalfAsNeutral) {
     struct Case {
         const char* what;
         Color tint;
-        Rgba red, green, blue, grey; // the four blocks
+        Rgba red, green, blue, half; // the four blocks
     };
     const Case cases[] = {
         {"neutral grey: the texture unchanged", {0.5f, 0.5f, 0.5f, 0.5f}, {255, 0, 0, 255}, {0, 255, 0, 255},
-         {0, 0, 255, 255}, {128, 128, 128, 255}},
+         {0, 0, 255, 255}, over({255, 255, 255, 255}, 0.5f)},
         {"white doubles (and saturates)", {1, 1, 1, 0.5f}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
          {255, 255, 255, 255}},
         {"red channel halved", {0.25f, 0.5f, 0.5f, 0.5f}, {128, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
-         {64, 128, 128, 255}},
+         {89, 179, 204, 255}},
         {"alpha 0.25: half see-through", {0.5f, 0.5f, 0.5f, 0.25f}, over({255, 0, 0, 255}, 0.5f),
-         over({0, 255, 0, 255}, 0.5f), over({0, 0, 255, 255}, 0.5f), over({128, 128, 128, 255}, 0.5f)},
+         over({0, 255, 0, 255}, 0.5f), over({0, 0, 255, 255}, 0.5f), over({255, 255, 255, 255}, 0.25f)},
         {"alpha 0: nothing", {0.5f, 0.5f, 0.5f, 0.0f}, bg, bg, bg, bg},
     };
     for (const Case& c : cases) {
@@ -76,7 +76,7 @@ TEST_F(Gui, AScreenImageTintScalesItsTextureWithHalfAsNeutral) {
         EXPECT_TRUE(near(block(0, 0), c.red));
         EXPECT_TRUE(near(block(1, 0), c.green));
         EXPECT_TRUE(near(block(0, 1), c.blue));
-        EXPECT_TRUE(near(block(1, 1), c.grey));
+        EXPECT_TRUE(near(block(1, 1), c.half));
         EXPECT_TRUE(near(at(4, 4), bg, 0)) << "outside the image";
         world->destroy(&s->object());
         world->frame(0.0f);
