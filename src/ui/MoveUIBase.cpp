@@ -23,6 +23,9 @@ void MoveUIBase::declare(lw::TypeBuilder<MoveUIBase>& t) {
     t.field("addValue", &MoveUIBase::addValue);
     t.field("_pos", &MoveUIBase::_pos);
     t.message("CallStart", &MoveUIBase::CallStart);
+    t.message("Reverse", &MoveUIBase::Reverse);
+    t.message("CallWithReverse", &MoveUIBase::CallWithReverse);
+    t.message("Call", &MoveUIBase::Call);
 }
 
 lw::TweenOptions MoveUIBase::options(float tweenDelay, unsigned axes) const {
@@ -76,4 +79,28 @@ void MoveUIBase::CallStart() {
 void MoveUIBase::Call() {
     if (xDir) lw::Tween::moveTo(&object(), {_val, 0.0f, 0.0f}, options(delay, lw::Axes::x));
     if (yDir) lw::Tween::moveTo(&object(), {0.0f, _val, 0.0f}, options(delay, lw::Axes::y));
+}
+
+void MoveUIBase::Reverse() {
+    // The exit place is one position unit off the resting place, whatever addValue is.
+    lw::Object* o = &object();
+    if (xDir) lw::Tween::moveTo(o, {left ? _val - 1.0f : _val + 1.0f, 0.0f, 0.0f}, options(revdelay, lw::Axes::x));
+    if (yDir) lw::Tween::moveTo(o, {0.0f, up ? _val + 1.0f : _val - 1.0f, 0.0f}, options(revdelay, lw::Axes::y));
+    if (alphaFade) {
+        lw::TweenOptions fade;
+        fade.duration = 0.5f;
+        fade.delay = revdelay;
+        lw::Tween::fadeTo(o, 0.0f, fade);
+    }
+    // Pop, pulse and move-to-position are not undone.
+}
+
+void MoveUIBase::CallWithReverse() {
+    // The slide-in plays even while the game is frozen; the slide-out waits on game time.
+    lw::TweenOptions in = options(delay, lw::Axes::x);
+    in.ignoreTimeScale = true;
+    if (xDir) lw::Tween::moveTo(&object(), {_val, 0.0f, 0.0f}, in);
+    in.axes = lw::Axes::y;
+    if (yDir) lw::Tween::moveTo(&object(), {0.0f, _val, 0.0f}, in);
+    invoke("Reverse", time + 1.0f);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Slide, pop, pulse and fade motion of one UI element, described by scene
 // data and played through the tween service. The element waits off its
-// resting place from its creation on; CallStart brings it in.
+// resting place from its creation on; CallStart brings it in, Reverse takes it
+// out again. _val keeps the resting coordinate for the element's life, so it
+// can come in and go out any number of times.
 #include "platform/core/Engine.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenOptions.h"
@@ -29,7 +31,12 @@ public:
     glm::vec3 _pos{0.0f};
 
     void onCreate() override;
+    // Slide-in (with pop, pulse, fade-in and move-to-position, as flagged).
     void CallStart();
+    // Slide-out to the exit place, one position unit off the resting place, and fade-out.
+    void Reverse();
+    // Slide-in that plays while the game is frozen, and the slide-out time + 1 s later.
+    void CallWithReverse();
     void Call();
 
     static void declare(lw::TypeBuilder<MoveUIBase>& t);

@@ -1,0 +1,85 @@
+#include "ui/ClickEventManager.h"
+
+#include "driving/GameManager.h"
+#include "progress/Loading.h"
+#include "progress/StaticVariables.h"
+#include "ui/SceneLookup.h"
+
+LW_REGISTER_COMPONENT(ClickEventManager);
+LW_STATIC_FIELD(ClickEventManager, _events);
+
+namespace {
+constexpr const char* logTag = "ui";
+
+enum class Lock { none, take };
+
+// One row per button name. The lock, when the row takes it, comes before the
+// row's guard and action.
+struct Command {
+    std::string_view name;
+    Lock lock;
+    void (*run)();
+};
+
+void toggleSound() {
+    StaticVariables::soundOff = !StaticVariables::soundOff;
+    // The sound button's picture changer there shows the new state and sets the volume.
+    if (lw::Object* o = laneway_ui::findActiveByName(lw::World::current(), "AudioEffect"))
+        o->sendMessage("ChangeTexture");
+}
+
+void togglePause() {
+    if (GameManager* manager = GameManager::_manager) manager->OnGamePause();
+}
+
+void retryMission() {
+    using S = StaticVariables;
+    S::reloadClicked = true;
+    S::tempSelectedLevel = S::selectedLevelNumber;
+    S::tempSelectedTheme = S::selectedThemeNumber;
+    Loading::Open("Garage");
+}
+
+// Names are compared exactly: "menu" and "Menu" differ.
+constexpr Command commands[] = {
+    {"MenuPlay", Lock::take, [] { Loading::Open("Garage"); }},
+    {"SOUND", Lock::none, toggleSound},
+    {"resume", Lock::none, togglePause},
+    {"retry", Lock::none, retryMission},
+    {"Restart", Lock::none, [] { lw::World::current().loadScene(0); }},
+    {"Home", Lock::none, [] { Loading::Open("Menu"); }},
+    {"next", Lock::take, [] { Loading::Open("Garage"); }},
+    // The results page's "menu" leads to the garage; "Home" is the way to the main menu.
+    {"menu", Lock::take, [] { Loading::Open("Garage"); }},
+};
+
+const Command* find(std::string_view name) {
+    for (const Command& c : commands)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+} // namespace
+
+void ClickEventManager::onFirstFrame() {
+    lw::Object* o = laneway_ui::findActiveByName(world(), "GUIClickEvents");
+    _events = o ? o->get<GUIClickEvent>() : nullptr;
+    if (!_events)
+        lw::Log::error(logTag, "command table \"" + object().path() +
+                                   "\": no object \"GUIClickEvents\" with screen buttons in this scene");
+}
+
+void ClickEventManager::TakeClickLock() {
+    GUIClickEvent* events = _events.get();
+    if (!events) return; // no screen buttons in this scene: nothing to hold back
+    events->clickedNow = true;
+    events->AfterClick();
+}
+
+void ClickEventManager::CheckGUIClick(const std::optional<std::string>& clickedGUI) {
+    if (!clickedGUI) return;
+    lw::Log::info(logTag, *clickedGUI);
+    const Command* command = find(*clickedGUI);
+    if (!command) return;
+    if (command->lock == Lock::take) TakeClickLock();
+    command->run();
+}

@@ -1,0 +1,254 @@
+#include "ui/GUIClickEvent.h"
+
+#include "platform/input/Input.h"
+#include "progress/StaticVariables.h"
+#include "ui/ClickEventManager.h"
+
+LW_REGISTER_COMPONENT(GUIClickEvent);
+
+namespace {
+constexpr const char* logTag = "ui";
+constexpr float clickLockSeconds = 1.0f;
+
+bool isHidden(const lw::ScreenImage& image) { return image.color.a == 0.0f; }
+
+lw::Object* childNamed(const lw::Object* parent, std::string_view name) {
+    if (!parent) return nullptr;
+    for (lw::Object* c : parent->children())
+        if (c->name() == name && !c->destroyPending()) return c;
+    return nullptr;
+}
+} // namespace
+
+void GUIClickEvent::declare(lw::TypeBuilder<GUIClickEvent>& t) {
+    t.field("_textures", &GUIClickEvent::_textures);
+    t.field("_textGui", &GUIClickEvent::_textGui);
+    t.field("_selectedTexture", &GUIClickEvent::_selectedTexture);
+    t.field("_audioSource", &GUIClickEvent::_audioSource);
+    t.field("clickedNow", &GUIClickEvent::clickedNow);
+    t.field("_selected", &GUIClickEvent::_selected);
+    t.field("_ref", &GUIClickEvent::_ref);
+    t.field("GUIPageWidth", &GUIClickEvent::GUIPageWidth);
+    t.field("GUIPageHeight", &GUIClickEvent::GUIPageHeight);
+    t.field("manualButtonAdd", &GUIClickEvent::manualButtonAdd);
+    t.field("popupEffect", &GUIClickEvent::popupEffect);
+    t.field("alphaFadeEffect", &GUIClickEvent::alphaFadeEffect);
+    t.field("_newFont", &GUIClickEvent::_newFont);
+    t.field("_webBuild", &GUIClickEvent::_webBuild);
+    t.message("AfterClick", &GUIClickEvent::AfterClick);
+    t.message("After1", &GUIClickEvent::After1);
+}
+
+// ---- lifecycle -------------------------------------------------------------------
+
+void GUIClickEvent::onEnable() {
+    // Presses and releases here always come from touches; other screens read this.
+    StaticVariables::forMobile = true;
+    if (!manualButtonAdd) {
+        // Only what is showing now becomes a button: a panel switched off at
+        // this moment stays without working buttons until the next activation.
+        _textures.clear();
+        for (lw::ScreenImage* image : lw::ScreenImage::allActive(world())) _textures.emplace_back(image);
+    }
+    const lw::Object* parent = object().parent();
+    if (lw::Object* o = childNamed(parent, "SelectionEffect"))
+        if (auto* overlay = o->get<lw::ScreenImage>()) _selectedTexture = overlay;
+    if (lw::Object* o = childNamed(parent, "AudioEffect"))
+        if (auto* click = o->get<lw::AudioSource>()) _audioSource = click;
+    if (!_selectedTexture || !_audioSource)
+        lw::Log::error(logTag, "screen buttons \"" + object().path() +
+                                   "\": expected siblings \"SelectionEffect\" (a screen image) and \"AudioEffect\" "
+                                   "(an audio source)");
+    _textGui.clear();
+    for (lw::ScreenText* text : lw::ScreenText::allActive(world())) _textGui.emplace_back(text);
+}
+
+void GUIClickEvent::onDisable() { _textures.clear(); }
+
+void GUIClickEvent::onFirstFrame() {
+    SetGUITextures();
+    sized_ = true;
+    if (lw::ScreenImage* overlay = _selectedTexture.get()) overlay->setEnabled(false);
+    SetGuiTextSize();
+}
+
+void GUIClickEvent::onFrame() {
+    // A copy: a command run from a release may change what the frame's input refers to.
+    const std::vector<lw::Touch> touches = lw::Input::state().touches;
+    for (const lw::Touch& t : touches)
+        if (t.phase == lw::TouchPhase::Began) SetSelectedTexture(t.position);
+    for (const lw::Touch& t : touches)
+        if (t.phase == lw::TouchPhase::Ended) OnFingerorMouseUp(t.position);
+    // The back key is never held back by the click lock.
+    if (lw::Input::backPressed()) ClickEventManager::CheckGUIClick(std::string("BackFromOutSide"));
+}
+
+// ---- the click lock ----------------------------------------------------------------
+
+void GUIClickEvent::AfterClick() { invoke("After1", clickLockSeconds); }
+
+void GUIClickEvent::After1() { clickedNow = false; }
+
+// ---- press -----------------------------------------------------------------------------
+
+void GUIClickEvent::SetSelectedTexture(glm::vec2 position) {
+    for (const auto& ref : _textures) {
+        lw::ScreenImage* image = ref.get();
+        if (!image || !image->contains(position)) continue;
+        lw::Object& o = image->object();
+        if (o.tag() == "BG" || !image->enabled() || o.tag() == "Blood") continue;
+        // An image whose own object is switched off is not on screen: it must
+        // not take the press (a hidden "LOCK" would swallow the button beneath).
+        if (!o.activeInScene()) continue;
+        if (o.name() == "BOARD" || isHidden(*image)) continue;
+        AddGuiButtonsToList(image);
+        if (o.name() == "LOCK") continue; // a lock is silent
+        if (o.parent())
+            playClick(true);
+        else
+            playClick(false);
+    }
+    if (!_tempTexture || _tempTexture->empty()) {
+        _tempTexture.reset();
+        return;
+    }
+    selectedButtonForTexture();
+    _tempTexture.reset();
+}
+
+void GUIClickEvent::selectedButtonForTexture() {
+    lw::ScreenImage* top = topMost();
+    _selected = &top->object();
+    lw::Object& o = top->object();
+    if (o.tag() == "DontSelect") {
+        top->color.a = 0.25f;
+        _ref = &o;
+    } else if (o.name() == "BOARD" || o.name() == "LOCK") {
+        // No feedback and nothing recorded: a lock lying over a button swallows the press.
+    } else if (popupEffect) {
+        if (!clickedNow) o.transform().setLocalScale({-0.02f, -0.02f, 1.0f});
+        _ref = &o;
+    } else if (alphaFadeEffect) {
+        top->color.a = 0.1f;
+        _ref = &o;
+    } else {
+        // The overlay covers the first image under the finger, drawn in front of it.
+        lw::ScreenImage* first = _tempTexture->front();
+        if (lw::ScreenImage* overlay = _selectedTexture.get(); overlay && &overlay->object() != &first->object() &&
+                                                               !first->object().isDescendantOf(&overlay->object())) {
+            overlay->setEnabled(true);
+            overlay->pixelInset = first->pixelInset;
+            // Not keeping the world placement: the image's scale is usually 0 on x and y.
+            overlay->object().setParent(&first->object(), false);
+            overlay->transform().setLocalPosition({0.0f, 0.0f, 10.0f});
+        }
+        // Recorded like the other modes, so a scene that uses the overlay gets its clicks.
+        _ref = &o;
+    }
+}
+
+lw::ScreenImage* GUIClickEvent::topMost() const {
+    // The greatest depth wins; at equal depth the earlier entry stays.
+    lw::ScreenImage* best = _tempTexture->front();
+    for (lw::ScreenImage* image : *_tempTexture)
+        if (image->depth() > best->depth()) best = image;
+    return best;
+}
+
+void GUIClickEvent::AddGuiButtonsToList(lw::ScreenImage* image) {
+    if (!image || isHidden(*image)) return;
+    if (!_tempTexture) _tempTexture.emplace();
+    _tempTexture->push_back(image);
+}
+
+void GUIClickEvent::playClick(bool restart) {
+    lw::AudioSource* click = _audioSource.get();
+    if (!click) return;
+    if (restart || !click->isPlaying()) click->play();
+}
+
+// ---- release -------------------------------------------------------------------------------
+
+void GUIClickEvent::OnFingerorMouseUp(glm::vec2 position) {
+    if (lw::ScreenImage* overlay = _selectedTexture.get(); overlay && overlay->enabled()) overlay->setEnabled(false);
+    if (lw::Object* pressed = _ref.get()) {
+        // The same restore whatever the press showed.
+        pressed->transform().setLocalScale({0.001f, 0.001f, 1.0f});
+        if (auto* image = pressed->get<lw::ScreenImage>()) image->color = {0.5f, 0.5f, 0.5f, 0.5f};
+    }
+    const std::optional<std::string> clicked = CheckClick(position);
+    if (clickedNow) return; // locked: nothing reported, the press stays recorded
+    ClickEventManager::CheckGUIClick(clicked);
+    _ref = nullptr;
+}
+
+std::optional<std::string> GUIClickEvent::CheckClick(glm::vec2 position) {
+    _tempTexture.reset();
+    for (const auto& ref : _textures) {
+        lw::ScreenImage* image = ref.get();
+        if (!image || !image->contains(position)) continue;
+        const lw::Object& o = image->object();
+        if (o.tag() == "BG" || !image->hasTexture() || !image->enabled() || o.tag() == "Blood") continue;
+        if (!o.activeInScene() || isHidden(*image)) continue;
+        if (o.parent() && !o.parent()->activeInScene()) continue;
+        AddGuiButtonsToList(image);
+    }
+    if (!_tempTexture || _tempTexture->empty()) {
+        _tempTexture.reset();
+        return std::nullopt;
+    }
+    lw::ScreenImage* top = selectedButton();
+    const lw::Object* pressed = _ref.get();
+    if (pressed && pressed == &top->object()) return top->object().name();
+    return std::nullopt;
+}
+
+lw::ScreenImage* GUIClickEvent::selectedButton() {
+    lw::ScreenImage* top = topMost();
+    _selected = &top->object();
+    _tempTexture.reset();
+    return top;
+}
+
+// ---- sizing for the device ------------------------------------------------------------------
+
+void GUIClickEvent::AddButton(lw::ScreenImage* image) {
+    if (!image) return;
+    for (const auto& ref : _textures)
+        if (ref.get() == image) return;
+    _textures.emplace_back(image);
+    if (sized_) GuiTextureSizer(*image);
+}
+
+void GUIClickEvent::SetGUITextures() {
+    for (const auto& ref : _textures)
+        if (lw::ScreenImage* image = ref.get()) GuiTextureSizer(*image);
+}
+
+void GUIClickEvent::GuiTextureSizer(lw::ScreenImage& image) const {
+    if (!image.hasTexture() || image.object().tag() == "NotUi") return;
+    const glm::ivec2 texture = image.textureSize();
+    float width, height;
+    if (_webBuild && (texture.x == 1280 || texture.x == 1024)) {
+        width = 960.0f;
+        height = 600.0f;
+    } else {
+        // Divided first, then multiplied, in 32-bit floats, as authored.
+        width = float(texture.x) / GUIPageWidth * float(lw::Input::screenWidth());
+        height = float(texture.y) / GUIPageHeight * float(lw::Input::screenHeight());
+    }
+    // The lower-left corner sits at the image's position.
+    image.pixelInset = {0.0f, 0.0f, width, height};
+}
+
+void GUIClickEvent::SetGuiTextSize() {
+    const float screenWidth = float(lw::Input::screenWidth());
+    for (const auto& ref : _textGui) {
+        lw::ScreenText* text = ref.get();
+        if (!text) continue;
+        text->fontSize = int(screenWidth / (GUIPageWidth / float(text->fontSize)));
+    }
+    if (_newFont.empty()) return;
+    for (const auto& ref : _textGui)
+        if (lw::ScreenText* text = ref.get()) text->font = _newFont;
+}

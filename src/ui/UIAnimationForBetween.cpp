@@ -1,0 +1,77 @@
+#include "ui/UIAnimationForBetween.h"
+
+#include "platform/tween/Tween.h"
+
+LW_REGISTER_COMPONENT(UIAnimationForBetween);
+
+void UIAnimationForBetween::declare(lw::TypeBuilder<UIAnimationForBetween>& t) {
+    t.field("xDir", &UIAnimationForBetween::xDir);
+    t.field("yDir", &UIAnimationForBetween::yDir);
+    t.field("left", &UIAnimationForBetween::left);
+    t.field("up", &UIAnimationForBetween::up);
+    t.field("scale", &UIAnimationForBetween::scale);
+    t.field("alphaFade", &UIAnimationForBetween::alphaFade);
+    t.field("time", &UIAnimationForBetween::time);
+    t.field("delay", &UIAnimationForBetween::delay);
+    t.field("_val", &UIAnimationForBetween::_val);
+    t.field("effectType", &UIAnimationForBetween::effectType);
+    t.field("loopType", &UIAnimationForBetween::loopType);
+    t.field("addValue", &UIAnimationForBetween::addValue);
+    t.message("CallStart", &UIAnimationForBetween::CallStart);
+    t.message("Animate", &UIAnimationForBetween::Animate);
+    t.message("ReverseAnimate", &UIAnimationForBetween::ReverseAnimate);
+}
+
+lw::TweenOptions UIAnimationForBetween::slide(float tweenDelay, unsigned axes) const {
+    lw::TweenOptions o;
+    o.duration = time;
+    o.delay = tweenDelay;
+    o.ease = effectType;
+    o.loop = loopType;
+    o.ignoreTimeScale = true;
+    o.axes = axes;
+    return o;
+}
+
+void UIAnimationForBetween::CallStart() {
+    if (addValue == 0) addValue = 1;
+    if (time == 0.0f) time = 1.0f;
+    // Waits off its resting place exactly as a MoveUIBase element does.
+    glm::vec3 p = transform().position();
+    if (xDir) {
+        _val = p.x;
+        p.x = left ? p.x - float(addValue) : p.x + float(addValue);
+    }
+    if (yDir) {
+        _val = p.y;
+        p.y = up ? p.y + float(addValue) : p.y - float(addValue);
+    }
+    transform().setPosition(p);
+    Animate();
+}
+
+void UIAnimationForBetween::Animate() {
+    lw::Object* o = &object();
+    if (xDir) lw::Tween::moveTo(o, {_val, 0.0f, 0.0f}, slide(delay, lw::Axes::x));
+    if (yDir) lw::Tween::moveTo(o, {0.0f, _val, 0.0f}, slide(delay, lw::Axes::y));
+    if (scale) {
+        lw::TweenOptions pulse;
+        pulse.duration = time;
+        pulse.delay = delay;
+        pulse.loop = loopType;
+        pulse.ease = effectType;
+        pulse.axes = lw::Axes::xy;
+        lw::Tween::scaleBy(o, {_val, _val, 0.0f}, pulse);
+    }
+    if (alphaFade) {
+        lw::TweenOptions fade;
+        fade.duration = 0.5f;
+        lw::Tween::fadeFrom(o, 0.0f, fade);
+    }
+}
+
+void UIAnimationForBetween::ReverseAnimate() {
+    lw::Object* o = &object();
+    if (xDir) lw::Tween::moveTo(o, {left ? _val - 1.0f : _val + 1.0f, 0.0f, 0.0f}, slide(0.0f, lw::Axes::x));
+    if (yDir) lw::Tween::moveTo(o, {0.0f, up ? _val + 1.0f : _val - 1.0f, 0.0f}, slide(0.0f, lw::Axes::y));
+}
