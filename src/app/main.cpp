@@ -5,6 +5,9 @@
 #ifdef LANEWAY_HAS_DESKTOP
 #include "platform/backends/desktop/DesktopApp.h"
 #endif
+#if defined(LANEWAY_HAS_DESKTOP) && defined(LANEWAY_HAS_GL)
+#include "platform/backends/gl/GlRenderer.h"
+#endif
 #ifdef LANEWAY_HAS_OPENAL
 #include "platform/audio/AudioBackend.h"
 #include "platform/backends/openal/OpenALAudioBackend.h"
@@ -66,7 +69,15 @@ int main(int argc, char** argv) {
 #ifdef LANEWAY_HAS_OPENAL
             lw::AudioBackend::install(std::make_unique<lw::OpenALAudioBackend>());
 #endif
+#ifdef LANEWAY_HAS_GL
+            lw::GlRenderer renderer;
+            const int code = lw::runDesktop(
+                *options, [&renderer](lw::World& world, int w, int h) { renderer.render(world, w, h); });
+            // The window and its context are gone by now: forget the GL objects without touching GL.
+            renderer.invalidate();
+#else
             const int code = lw::runDesktop(*options);
+#endif
             if (code != lw::kNoDisplayExitCode) return code;
         }
 #endif
