@@ -40,6 +40,12 @@ protected:
         frame();
     }
 
+    // A scene of these root objects alone; nothing runs yet.
+    void loadPlain(const std::string& objects) {
+        content->addSceneText("UiTest", R"({"objects": [)" + objects + "]}");
+        load("UiTest");
+    }
+
     void frame(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             const lw::InputState state = builder.snapshot();
