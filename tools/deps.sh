@@ -8,8 +8,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# GLFW + GLES for the window, EGL + Mesa (llvmpipe) for headless pictures, Xvfb for the window's test.
 native=(cmake g++ make pkg-config libsqlite3-dev libglm-dev nlohmann-json3-dev libstb-dev
-        googletest libgtest-dev libbenchmark-dev libopenal-dev fonts-dejavu-core)
+        googletest libgtest-dev libbenchmark-dev libopenal-dev fonts-dejavu-core
+        libglfw3-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth)
 # Emscripten brings clang, lld, binaryen and node; acorn is its JavaScript optimizer's parser.
 web=(cmake make emscripten node-acorn libglm-dev nlohmann-json3-dev libstb-dev googletest fonts-dejavu-core)
 browser=(chromium)
