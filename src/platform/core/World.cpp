@@ -110,9 +110,7 @@ void World::unstage(Object* root) {
     delete root;
 }
 
-void World::commit(Object* root, Object* parent) {
-    // Register the whole tree first, then activate it, so create and enable hooks
-    // see every object of the tree in place.
+void World::attachStaged(Object* root, Object* parent) {
     std::vector<Object*> stack{root};
     while (!stack.empty()) {
         Object* o = stack.back();
@@ -125,6 +123,11 @@ void World::commit(Object* root, Object* parent) {
         parent->children_.push_back(root);
     else
         roots_.push_back(root);
+}
+
+void World::commit(Object* root, Object* parent) {
+    // The whole tree is in place before any of its create and enable hooks run.
+    attachStaged(root, parent);
     refreshActive(root);
 }
 
@@ -238,33 +241,43 @@ std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
 
 // ---- activation ----------------------------------------------------------------
 
-void World::refreshActive(Object* o) {
+void World::collectActiveChanges(Object* o, std::vector<Object*>& changed) {
     const bool parentActive = o->parent_ ? o->parent_->activeInScene_ : true;
     const bool active = o->registered_ && o->activeSelf_ && parentActive;
-    if (active == o->activeInScene_) {
-        return;
-    }
+    // A child's flag follows only from its parent's, so an unchanged object
+    // leaves its whole tree unchanged.
+    if (active == o->activeInScene_) return;
     o->activeInScene_ = active;
-    const Handle self = o->handle_;
-    if (active) {
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            activateComponent(o->components_[i].get());
-            // A hook may have switched the object off again or destroyed it.
-            if (!resolve(self) || !o->activeInScene_) return;
-        }
-    } else {
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            stopSequencesOf(c);
-            deactivateComponent(c);
-            if (!resolve(self)) return;
-            if (o->activeInScene_) return; // switched back on by a disable hook
+    changed.push_back(o);
+    for (Object* c : o->children_) collectActiveChanges(c, changed);
+}
+
+void World::refreshActive(Object* o) { refreshActive(std::vector<Object*>{o}); }
+
+void World::refreshActive(const std::vector<Object*>& tops) {
+    // Every flag first, hooks after: an enable hook sees the whole tree (or the
+    // whole new scene) already active, whatever object it happens to sit on.
+    std::vector<Object*> changed;
+    for (Object* t : tops) collectActiveChanges(t, changed);
+    std::vector<Handle> handles;
+    handles.reserve(changed.size());
+    for (Object* o : changed) handles.push_back(o->handle_);
+    for (const Handle& h : handles) {
+        Object* o = resolve(h);
+        if (!o) continue;
+        // Index loops: hooks may add components; a hook may also switch the
+        // object again, in which case that nested switch has run its hooks.
+        if (o->activeInScene_) {
+            for (size_t i = 0; i < o->components_.size() && o->activeInScene_; ++i)
+                activateComponent(o->components_[i].get());
+        } else {
+            for (size_t i = 0; i < o->components_.size() && !o->activeInScene_; ++i) {
+                Component* c = o->components_[i].get();
+                stopSequencesOf(c);
+                deactivateComponent(c);
+            }
         }
     }
-    // Children follow; copy since hooks may re-parent.
-    const std::vector<Object*> children = o->children_;
-    for (Object* c : children)
-        if (resolve(self) && c->parent_ == o) refreshActive(c);
 }
 
 void World::activateComponent(Component* c) {
@@ -634,7 +647,9 @@ bool World::loadSceneNow(std::string_view name, std::string* errorOut) {
         if (!r->persistent_ && resolve(r->handle_)) destroyNow(r);
     sceneName_ = std::string(name);
     lastLoadError_.clear();
-    for (Object* r : staged) commit(r, nullptr);
+    // Every root of the new scene is in place and active before the first hook runs.
+    for (Object* r : staged) attachStaged(r, nullptr);
+    refreshActive(staged);
     g_current = outer;
     return true;
 }

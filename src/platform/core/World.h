@@ -116,6 +116,9 @@ private:
     void attach(Object* o, Object* parent, bool keepWorld);
     void detach(Object* o);
     void refreshActive(Object* o);
+    void refreshActive(const std::vector<Object*>& tops);
+    void collectActiveChanges(Object* o, std::vector<Object*>& changed);
+    void attachStaged(Object* root, Object* parent);
     void activateComponent(Component* c);
     void deactivateComponent(Component* c);
     void queueStart(Component* c);

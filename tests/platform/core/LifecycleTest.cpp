@@ -185,3 +185,39 @@ TEST_F(Lifecycle, DelayedDestroyUsesGameTime) {
 }
 
 } // namespace
+
+namespace {
+
+// Records, when enabled, whether other objects are already active.
+class Looker : public lw::Component {
+public:
+    std::string lookFor;
+    bool sawActive = false;
+    void onEnable() override {
+        lw::Object* o = world().find(lookFor);
+        sawActive = o && o->activeInScene();
+    }
+    static void declare(lw::TypeBuilder<Looker>& t) { t.field("lookFor", &Looker::lookFor); }
+};
+LW_REGISTER_COMPONENT(Looker);
+
+TEST(Activation, EnableHooksSeeTheWholeTreeAndSceneActive) {
+    auto content = lw::Content::empty();
+    content->addSceneText("S", R"({"objects": [
+        {"name": "First", "components": [{"type": "Looker", "lookFor": "Last/Child"}]},
+        {"name": "Last", "children": [{"name": "Child"}]}
+    ]})");
+    lw::World w(content.get());
+    ASSERT_TRUE(w.loadSceneNow("S"));
+    EXPECT_TRUE(w.find("First")->get<Looker>()->sawActive) << "a later root is active before the first hook runs";
+
+    lw::Object* parent = w.createObject("P");
+    parent->setActive(false);
+    w.createObject("Kid", parent);
+    auto* looker = parent->add<Looker>();
+    looker->lookFor = "P/Kid";
+    parent->setActive(true);
+    EXPECT_TRUE(looker->sawActive) << "children are active when their parent's enable hook runs";
+}
+
+} // namespace
