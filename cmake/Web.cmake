@@ -55,6 +55,10 @@ target_include_directories(lw_platform SYSTEM PUBLIC ${LANEWAY_WEB_INCLUDE})
 # --- Engine: the web backend --------------------------------------------------
 file(GLOB LANEWAY_WEB_BACKEND CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/backends/web/*.cpp)
 target_sources(lw_platform PRIVATE ${LANEWAY_WEB_BACKEND})
+# The same OpenGL ES 3 renderer as the desktop, on WebGL2.
+file(GLOB LANEWAY_GL_RENDERER CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/backends/gl/*.cpp)
+target_sources(lw_platform PRIVATE ${LANEWAY_GL_RENDERER})
+target_compile_definitions(lw_platform PUBLIC LANEWAY_HAS_GL=1)
 
 # --- The game page --------------------------------------------------------------
 # index.html (our shell), laneway.js, laneway.wasm and laneway.data (the content

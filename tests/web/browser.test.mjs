@@ -13,7 +13,6 @@ import { startServer } from '../../tools/web-serve.mjs';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.env.LANEWAY_WEB_SITE || path.join(here, '../../build/web'));
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-const SKY = [92, 158, 219]; // the colour the frame clears to (WebApp.cpp), in 0-255
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -82,7 +81,9 @@ async function openGame(contextOptions = PHONE, { beforeLoad, query = '?scene=Sa
 }
 
 // The average colour of the middle of the screen, decoded by the browser from a screenshot.
-async function middleColour(page) {
+// How much picture there is: the distinct colours on a coarse grid over the
+// screenshot, and whether any of them is not black.
+async function pictureStats(page) {
   const png = (await page.screenshot({ type: 'png' })).toString('base64');
   return page.evaluate(async (data) => {
     const img = new Image();
@@ -93,12 +94,19 @@ async function middleColour(page) {
     c.height = img.height;
     const g = c.getContext('2d');
     g.drawImage(img, 0, 0);
-    const px = g.getImageData(Math.floor(img.width / 2) - 5, Math.floor(img.height / 2) - 5, 10, 10).data;
-    const sum = [0, 0, 0];
-    for (let i = 0; i < px.length; i += 4) for (let k = 0; k < 3; ++k) sum[k] += px[i + k];
-    return sum.map((s) => Math.round(s / (px.length / 4)));
+    const px = g.getImageData(0, 0, img.width, img.height).data;
+    const seen = new Set();
+    let nonBlack = 0;
+    for (let y = 0; y < img.height; y += Math.max(1, Math.floor(img.height / 40)))
+      for (let x = 0; x < img.width; x += Math.max(1, Math.floor(img.width / 20))) {
+        const i = (y * img.width + x) * 4;
+        seen.add(((px[i] >> 3) << 10) | ((px[i + 1] >> 3) << 5) | (px[i + 2] >> 3));
+        if (px[i] + px[i + 1] + px[i + 2] > 30) ++nonBlack;
+      }
+    return { distinct: seen.size, nonBlack };
   }, png);
 }
+
 
 describe('the game page on a phone', () => {
   test('loads, fills the screen at the device pixel ratio and draws its first frame', async () => {
@@ -115,10 +123,22 @@ describe('the game page on a phone', () => {
       assert.deepEqual(shown.canvas, [1170, 2532]);
       assert.ok(shown.loadingHidden, 'the loading bar goes when the first frame is drawn');
       assert.ok(!shown.uprightShown, 'upright: no "turn your phone" overlay');
-      const colour = await middleColour(page);
-      for (let k = 0; k < 3; ++k) assert.ok(Math.abs(colour[k] - SKY[k]) <= 3, `the frame is drawn: ${colour} vs ${SKY}`);
+      const stats = await pictureStats(page);
+      assert.ok(stats.nonBlack > 0, `the first frame is drawn, not a blank canvas: ${JSON.stringify(stats)}`);
       assert.ok(!lines.some((l) => /error/i.test(l)), 'no errors: ' + lines.join(' | '));
       console.log(`# time to first frame on loopback, the browser's first page: ${Math.round(shown.firstFrameMs)} ms after navigation`);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the renderer draws a 3D street on the phone', async () => {
+    const { context, page, lines } = await openGame(PHONE, { query: '?scene=RenderTest' });
+    try {
+      await page.waitForTimeout(300);
+      const stats = await pictureStats(page);
+      assert.ok(stats.distinct >= 20, `a real picture, not a cleared canvas: ${JSON.stringify(stats)}`);
+      assert.ok(!lines.some((l) => /error/i.test(l)), 'no errors: ' + lines.join(' | '));
     } finally {
       await context.close();
     }

@@ -25,6 +25,9 @@ WebApp::WebApp() = default;
 
 WebApp::~WebApp() {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    emscripten_set_webglcontextlost_callback(options_.canvas.c_str(), nullptr, EM_FALSE, nullptr);
+    emscripten_set_webglcontextrestored_callback(options_.canvas.c_str(), nullptr, EM_FALSE, nullptr);
+    renderer_.invalidate(); // the context goes with the page
     input_.detach();
     world_.reset();
     if (gl_ > 0) emscripten_webgl_destroy_context(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(gl_));
@@ -87,6 +90,10 @@ bool WebApp::open(const WebOptions& options) {
     builder_.setTouchScreen(WebPage::touchScreen());
     input_.attach(options.canvas);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebApp::visibilityThunk);
+    emscripten_set_webglcontextlost_callback(options.canvas.c_str(), this, EM_FALSE,
+                                             &WebApp::contextLostThunk);
+    emscripten_set_webglcontextrestored_callback(options.canvas.c_str(), this, EM_FALSE,
+                                                 &WebApp::contextRestoredThunk);
     return true;
 }
 
@@ -110,15 +117,14 @@ void WebApp::frame() {
     if (!dt) return;
     fitCanvas();
 
-    // Until the renderer draws the scene, the frame is a plain sky colour.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width_, height_);
-    glClearColor(0.36f, 0.62f, 0.86f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     const InputState input = builder_.snapshot();
     echo_.observe(input);
     world_->frame(*dt, &input);
+    // The game goes on while the context is lost; only drawing waits for it.
+    if (!contextLost_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        renderer_.render(*world_, width_, height_);
+    }
 
     if (!drewFirstFrame_) {
         drewFirstFrame_ = true;
@@ -137,6 +143,23 @@ void WebApp::pageHidden(bool hidden) {
 }
 
 void WebApp::frameThunk(void* app) { static_cast<WebApp*>(app)->frame(); }
+
+int WebApp::contextLostThunk(int, const void*, void* app) {
+    auto* self = static_cast<WebApp*>(app);
+    self->contextLost_ = true;
+    Log::warning("gl", "the WebGL context was lost; drawing waits for it to come back");
+    return EM_TRUE; // asks the browser to restore it
+}
+
+int WebApp::contextRestoredThunk(int, const void*, void* app) {
+    auto* self = static_cast<WebApp*>(app);
+    // Every buffer, texture and program died with the old context.
+    self->renderer_.invalidate();
+    self->contextLost_ = false;
+    emscripten_webgl_make_context_current(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(self->gl_));
+    Log::info("gl", "the WebGL context is back");
+    return EM_TRUE;
+}
 
 int WebApp::visibilityThunk(int, const EmscriptenVisibilityChangeEvent* event, void* app) {
     static_cast<WebApp*>(app)->pageHidden(event->hidden != 0);

@@ -10,13 +10,15 @@
 // spent away does not jump the game forward.
 //
 // Supports: content, scene start-up, frame pacing, input, visibility, canvas
-//           size, clearing the canvas.
-// Lacks:    drawing the scene and sound (they come with the render and audio
-//           services).
+//           size, drawing through the GL renderer, a lost WebGL context
+//           (drawing stops; on restore every GL object is made again).
+// Lacks:    sound (the browser's OpenAL comes with the audio backend's web
+//           wiring).
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/backends/gl/GlRenderer.h"
 #include "platform/backends/web/FramePacer.h"
 #include "platform/backends/web/TapEcho.h"
 #include "platform/backends/web/WebInput.h"
@@ -54,6 +56,8 @@ private:
 
     static void frameThunk(void* app);
     static int visibilityThunk(int type, const EmscriptenVisibilityChangeEvent* event, void* app);
+    static int contextLostThunk(int type, const void* reserved, void* app);
+    static int contextRestoredThunk(int type, const void* reserved, void* app);
 
     WebOptions options_;
     std::unique_ptr<Content> content_;
@@ -66,6 +70,8 @@ private:
     int width_ = 0;       // canvas backing size, pixels
     int height_ = 0;
     bool drewFirstFrame_ = false;
+    GlRenderer renderer_;
+    bool contextLost_ = false;
 };
 
 } // namespace lw
