@@ -2,4 +2,11 @@
 
 LW_REGISTER_COMPONENT(Wheels);
 
-void Wheels::onFrame() { transform().rotate(glm::vec3(1, 0, 0), speed, lw::Space::Self); }
+void Wheels::onFrame() {
+    if (speed != turnSpeed_) {
+        turn_ = glm::angleAxis(glm::radians(speed), glm::vec3(1, 0, 0));
+        turnSpeed_ = speed;
+    }
+    lw::Transform& t = transform();
+    t.setLocalRotation(t.localRotation() * turn_);
+}

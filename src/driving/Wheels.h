@@ -9,4 +9,10 @@ public:
     void onFrame() override;
 
     static void declare(lw::TypeBuilder<Wheels>& t) { t.field("speed", &Wheels::speed); }
+
+private:
+    // The per-frame turn, kept while `speed` stays the same: a busy road has
+    // hundreds of wheels, and this spares each one a sine and a cosine a frame.
+    glm::quat turn_{1.0f, 0.0f, 0.0f, 0.0f};
+    float turnSpeed_ = 0.0f;
 };
