@@ -38,7 +38,7 @@ void usage() {
     std::puts(
         "usage: laneway [--headless] [--scene NAME] [--frames N | --seconds S] [--dt 1/60]\n"
         "               [--seed N] [--prefs PATH | --memory-prefs] [--input FILE] [--dump FILE]\n"
-        "               [--screenshot FILE] [--content DIR] [--set FIELD=VALUE]... [--quiet]\n"
+        "               [--screenshot FILE] [--screen WxH] [--content DIR] [--set FIELD=VALUE]... [--quiet]\n"
         "       laneway --export-sounds DIR     write every synthesized sound as a WAV file");
 }
 

@@ -116,6 +116,7 @@ TEST_F(Runner, BadArgumentsAndMissingFilesAreReported) {
         {"--headless --frames lots", 2, "--frames: expected a whole number"},
         {"--headless --dt 0", 2, "--dt: expected a frame time"},
         {"--headless --bogus", 2, "unknown option \"--bogus\""},
+        {"--headless --screen 1080by1920", 2, "--screen: expected WIDTHxHEIGHT"},
         {"--headless --memory-prefs --scene NoSuchScene", 1, "no scene named \"NoSuchScene\""},
         {"--headless --memory-prefs --input /nonexistent/timeline.json", 1, "/nonexistent/timeline.json"},
         {"--headless --memory-prefs --content /nonexistent", 1, "/nonexistent/layers.json: cannot be read"},

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/StaticFields.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputBuilder.h"
 #include "platform/input/InputTimeline.h"
 #include "platform/prefs/MemoryPrefStore.h"
@@ -18,6 +19,7 @@
 #endif
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -108,6 +110,16 @@ std::optional<HeadlessOptions> parseHeadlessArgs(int argc, char** argv, std::str
             if (!value(&o.dumpFile)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(&o.screenshotFile)) return std::nullopt;
+        } else if (a == "--screen") {
+            if (!value(&v)) return std::nullopt;
+            int w = 0, h = 0;
+            char extra = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
+                *error = "--screen: expected WIDTHxHEIGHT in pixels such as 1080x1920, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.screenWidth = w;
+            o.screenHeight = h;
         } else if (a == "--export-sounds") {
             if (!value(&o.exportSoundsDir)) return std::nullopt;
         } else if (a == "--content") {
@@ -163,6 +175,14 @@ int runHeadless(const HeadlessOptions& o) {
     int exitCode = 0;
     {
         World world(content.get(), o.seed);
+        // The screen size is known before the first scene's hooks run.
+        InputBuilder input;
+        if (timeline)
+            input.setScreenSize(timeline->screenWidth(), timeline->screenHeight());
+        else
+            input.setScreenSize(o.screenWidth, o.screenHeight);
+        Input::setState(input.snapshot()); // no events fed yet: only the screen
+
         const std::string scene = o.scene.empty() ? content->buildList().front() : o.scene;
         if (!world.loadSceneNow(scene, &error)) {
             Prefs::install(nullptr);
@@ -176,8 +196,6 @@ int runHeadless(const HeadlessOptions& o) {
                 Prefs::install(nullptr);
                 return 2;
             }
-        InputBuilder input;
-        input.setScreenSize(o.screenWidth, o.screenHeight);
         uint64_t frames = o.frames;
         if (frames == 0 && o.seconds > 0) frames = uint64_t(std::ceil(o.seconds / o.dt - 1e-9));
         if (frames == 0) frames = 1;
@@ -192,7 +210,7 @@ int runHeadless(const HeadlessOptions& o) {
             std::string shotError;
             bool drawn = false;
             const bool written = renderOffscreenPng(
-                o.screenWidth, o.screenHeight,
+                input.screenWidth(), input.screenHeight(),
                 [&](int w, int h) {
                     GlRenderer renderer; // lives and dies with the offscreen context
                     drawn = renderer.render(world, w, h);
