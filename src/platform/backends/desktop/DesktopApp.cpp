@@ -5,6 +5,7 @@
 #include "platform/backends/native/SqlitePrefStore.h"
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
+#include "platform/core/StaticFields.h"
 #include "platform/core/World.h"
 #include "platform/input/InputBuilder.h"
 #include "platform/prefs/MemoryPrefStore.h"
@@ -129,7 +130,14 @@ int runDesktop(const HeadlessOptions& o, const RenderFrame& renderFrame) {
     {
         World world(content.get(), o.seed);
         const std::string scene = o.scene.empty() ? content->buildList().front() : o.scene;
-        if (!world.loadSceneNow(scene, &error)) {
+        bool ready = world.loadSceneNow(scene, &error);
+        // As in the headless runner: after the scene's create hooks, before its first frame.
+        for (size_t i = 0; ready && i < o.assignments.size(); ++i)
+            if (!StaticFields::set(o.assignments[i], &error)) {
+                Log::error("app", error);
+                ready = false;
+            }
+        if (!ready) {
             exitCode = 1;
         } else {
             InputBuilder input;
