@@ -3,6 +3,7 @@
 // an obstacle. It starts the native runner binary, so the browser build
 // leaves it out.
 #if !defined(__EMSCRIPTEN__)
+#include <unistd.h>
 #include "platform/backends/native/SqlitePrefStore.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ struct RunResult {
 class SampleDrives : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / "laneway-sample-drives";
+        dir = fs::path(::testing::TempDir()) / ("laneway-sample-drives-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -1,4 +1,5 @@
 // End-to-end: the real runner binary, as a player or a script would start it.
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -43,7 +44,7 @@ class Runner : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::path(::testing::TempDir()) /
-              ("laneway-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("laneway-runner-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

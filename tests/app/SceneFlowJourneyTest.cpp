@@ -2,6 +2,7 @@
 // start-up scene through the menu and the loading screen into the garage.
 // It starts the native runner binary, so the browser build leaves it out.
 #if !defined(__EMSCRIPTEN__)
+#include <unistd.h>
 #include "platform/backends/native/SqlitePrefStore.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ struct RunResult {
 class FirstStart : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / "laneway-first-start";
+        dir = fs::path(::testing::TempDir()) / ("laneway-first-start-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         // The menu's play button (canvas page on an 800 x 1280 screen), tapped

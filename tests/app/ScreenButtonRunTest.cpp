@@ -2,6 +2,7 @@
 // reaches the command table, and the command leads on through the loading
 // screen. It starts the native runner binary, so the browser build leaves it out.
 #if !defined(__EMSCRIPTEN__)
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -18,7 +19,7 @@ namespace {
 class ScreenButtonRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / "laneway-screen-button-run";
+        dir = fs::path(::testing::TempDir()) / ("laneway-screen-button-run-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         fs::copy(LANEWAY_CONTENT_DIR, dir / "content", fs::copy_options::recursive);

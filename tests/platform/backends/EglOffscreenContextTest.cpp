@@ -1,6 +1,7 @@
 // The offscreen GL context: exact pixels back from GL, upright PNGs, and
 // contexts that can live side by side. Skips where EGL's surfaceless platform
 // is missing.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #ifdef LANEWAY_HAS_EGL
@@ -66,7 +67,8 @@ protected:
         context = lw::EglOffscreenContext::create(kWidth, kHeight, &error);
         if (!context) GTEST_SKIP() << "no EGL surfaceless OpenGL ES 3 context on this machine: " << error;
         dir = fs::path(::testing::TempDir()) /
-              ("laneway-egl-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("laneway-egl-" + std::to_string(::getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -197,7 +199,7 @@ TEST_F(EglOffscreen, ScreenshotFailuresSayWhatWentWrong) {
 } // namespace
 
 TEST(PngWriter, RefusesPixelDataThatDoesNotMatchTheSize) {
-    const fs::path png = fs::path(::testing::TempDir()) / "laneway-png-mismatch.png";
+    const fs::path png = fs::path(::testing::TempDir()) / ("laneway-png-mismatch-" + std::to_string(::getpid()) + ".png");
     std::string error;
     EXPECT_FALSE(lw::writePng(png.string(), 4, 4, std::vector<uint8_t>(4 * 4 * 3), &error));
     EXPECT_NE(error.find("48 bytes given for a 4x4 RGBA picture"), std::string::npos) << error;

@@ -1,4 +1,5 @@
 // The runner's --screenshot: the last frame of a headless run as a PNG.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #if defined(LANEWAY_HAS_GL) && defined(LANEWAY_HAS_EGL)
@@ -43,7 +44,7 @@ protected:
         std::string error;
         if (!lw::EglOffscreenContext::create(4, 4, &error))
             GTEST_SKIP() << "no EGL surfaceless OpenGL ES 3 context on this machine: " << error;
-        dir = fs::path(::testing::TempDir()) / "laneway-screenshot";
+        dir = fs::path(::testing::TempDir()) / ("laneway-screenshot-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
