@@ -41,8 +41,13 @@ void MissionCompleteandFail::onEnable() {
     setText(jumpBonus, "");
     setText(missionRewards, "");
     // The fail page pays out as soon as the fail step shows it; the completed
-    // page waits for the win step's call.
-    if (!missionComplete) OnStart();
+    // page waits for the win step's call. The pages are also shown when the
+    // scene starts (the screen buttons collect their buttons then, and the HUD
+    // hides them on its first frame): that is no failure, and paying out then
+    // would store the record's money over the stored one on a drive that did
+    // not come through the garage.
+    const GameManager* m = GameManager::_manager;
+    if (!missionComplete && m && m->_status == gameStatus::failed) OnStart();
 }
 
 void MissionCompleteandFail::OnStart() {

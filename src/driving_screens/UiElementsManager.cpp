@@ -1,14 +1,79 @@
 #include "driving_screens/UiElementsManager.h"
 
+#include "driving/GameManager.h"
 #include "driving_screens/MissionCompleteandFail.h"
+#include "progress/StaticVariables.h"
+
+#include <cmath>
+#include <limits>
 
 LW_REGISTER_COMPONENT(UiElementsManager);
 
 void UiElementsManager::declare(lw::TypeBuilder<UiElementsManager>& t) {
+    t.field("distance", &UiElementsManager::distance);
+    t.field("speed", &UiElementsManager::speed);
+    t.field("objective", &UiElementsManager::objective);
+    t.field("score", &UiElementsManager::score);
     t.field("missionFail", &UiElementsManager::missionFail);
     t.field("missionPause", &UiElementsManager::missionPause);
     t.field("missionComplete", &UiElementsManager::missionComplete);
     t.field("playAreaElements", &UiElementsManager::playAreaElements);
     t.field("objectiveTitle", &UiElementsManager::objectiveTitle);
     t.field("_missionCompPage", &UiElementsManager::_missionCompPage);
+    t.field("totalGold", &UiElementsManager::totalGold);
+    t.field("totalMoney", &UiElementsManager::totalMoney);
+}
+
+namespace {
+
+void setLabel(const lw::Ref<lw::UILabel>& label, std::string text) {
+    if (lw::UILabel* l = label.get()) l->setText(std::move(text));
+}
+
+void setScreenText(const lw::Ref<lw::ScreenText>& t, std::string text) {
+    if (lw::ScreenText* s = t.get()) s->text = std::move(text);
+}
+
+void hide(const lw::ObjectRef& ref) {
+    if (lw::Object* o = ref.get()) o->setActive(false);
+}
+
+} // namespace
+
+void UiElementsManager::onFirstFrame() {
+    // The pages are authored shown, so that the screen buttons collect and
+    // size their images when the scene starts; the mission manager shows them.
+    hide(missionComplete);
+    hide(missionFail);
+    hide(missionPause);
+}
+
+std::string UiElementsManager::ObjectiveText(int theme, int jumpScore, int hitCars, int hitBackofCars,
+                                             int targetScore) {
+    switch (theme) {
+    case 1: return std::to_string(jumpScore / 400) + " / " + std::to_string(targetScore);
+    case 3: return std::to_string(hitCars + hitBackofCars) + " / " + std::to_string(targetScore);
+    default: return "";
+    }
+}
+
+int UiElementsManager::SpeedReadout(float carSpeed) {
+    if (std::isnan(carSpeed)) return 0;
+    constexpr float top = float(std::numeric_limits<int>::max());
+    if (carSpeed >= top) return std::numeric_limits<int>::max();
+    if (carSpeed <= -top) return std::numeric_limits<int>::min();
+    return int(carSpeed); // cut toward zero: 99.9 shows 99, -0.5 shows 0
+}
+
+void UiElementsManager::onFrame() {
+    using S = StaticVariables;
+    setLabel(distance, "");
+    if (const GameManager* m = GameManager::_manager) {
+        setLabel(objective, ObjectiveText(S::selectedThemeNumber, m->jumpScore, m->hitCars, m->hitBackofCars,
+                                          m->targetScore));
+        setLabel(score, std::to_string(m->currentScore));
+        setLabel(speed, std::to_string(SpeedReadout(m->_carSpeed)));
+    }
+    setScreenText(totalGold, std::to_string(S::totalGameGold));
+    setScreenText(totalMoney, std::to_string(S::totalGameScore));
 }

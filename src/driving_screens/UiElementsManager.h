@@ -1,18 +1,41 @@
 #pragma once
 // The driving scene's HUD, on the manager object next to the mission manager,
-// which switches its pages when the game is paused, failed or won.
+// which switches its pages when the game is paused, failed or won. Every frame
+// it writes the read-outs: score, speed, the objective count of the theme, and
+// the player's money and gold. The refresh keeps running while the game is
+// paused, so the pages always show current figures.
 #include "platform/core/Engine.h"
+#include "platform/gui/ScreenText.h"
+#include "platform/gui/UILabel.h"
+
+#include <string>
 
 class MissionCompleteandFail;
 
 class UiElementsManager : public lw::Component {
 public:
+    lw::Ref<lw::UILabel> distance;  // blanked every frame
+    lw::Ref<lw::UILabel> speed;     // the mission speed, whole units
+    lw::Ref<lw::UILabel> objective; // count done " / " target (themes 1 and 3)
+    lw::Ref<lw::UILabel> score;     // the running score
     lw::ObjectRef missionFail;      // the fail page
     lw::ObjectRef missionPause;     // the pause page of the mission manager's pause toggle
     lw::ObjectRef missionComplete;  // the completed page
     lw::ObjectRef playAreaElements; // in-play controls and read-outs
     lw::ObjectRef objectiveTitle;   // caption of the objective counter
     lw::Ref<MissionCompleteandFail> _missionCompPage; // results component of the completed page
+    lw::Ref<lw::ScreenText> totalGold;  // the player's gold
+    lw::Ref<lw::ScreenText> totalMoney; // the player's money
+
+    void onFirstFrame() override;
+    void onFrame() override;
+
+    // The objective read-out of a theme: ramps taken (each adds 400 to the
+    // jump score) in theme 1, traffic hits in theme 3, nothing in theme 2.
+    static std::string ObjectiveText(int theme, int jumpScore, int hitCars, int hitBackofCars, int targetScore);
+    // The speed as a whole number, cut toward zero; never undefined for a
+    // speed outside the integer range or not a number.
+    static int SpeedReadout(float carSpeed);
 
     static void declare(lw::TypeBuilder<UiElementsManager>& t);
 };

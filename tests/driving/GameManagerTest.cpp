@@ -4,6 +4,7 @@
 #include "cameras/CameraFollow.h"
 #include "driving/CarController.h"
 #include "driving/GameManager.h"
+#include "platform/gui/ScreenImage.h"
 #include "driving/LevelsManager.h"
 #include "driving/MoveObject.h"
 #include "driving/PoliceCar.h"
@@ -105,7 +106,7 @@ TEST_F(Mission, TutorialFlagIsReadAtTheFirstFrameAndAgainWhenTheCarIsFreed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.atStart) + " -> " + c.atFiveSeconds);
         startMission(1, 1, 1, c.atStart);
-        EXPECT_EQ(active("Tutorials"), c.volumes);
+        EXPECT_EQ(find("Levels/Stunts/Level1/TutorialVolumes")->activeSelf(), c.volumes); // the level itself is not built here
         runUntil(5.0);
         S::tutoShown = c.atFiveSeconds;
         runUntil(6.1);
@@ -210,15 +211,26 @@ TEST_F(Mission, EveryFailureReportSchedulesItsOwnFailStepButPaysOnce) {
 
 TEST_F(Mission, PauseStopsTimeAndResumeAlwaysReturnsToNormalSpeed) {
     startMission(1, 1, 1, "true");
+    // A finger tap on a screen button, found by its path.
+    auto touchTap = [&](const std::string& path) {
+        const lw::Rect r = component<lw::ScreenImage>(path)->screenRect();
+        const glm::vec2 at{r.x + r.width / 2, r.y + r.height / 2};
+        input.touches = {lw::Touch{0, lw::TouchPhase::Began, at, {}}};
+        step();
+        input.touches = {lw::Touch{0, lw::TouchPhase::Ended, at, {}}};
+        step();
+        input.touches.clear();
+    };
+    runFor(1.0); // the pause button has slid in
     world->setTimeScale(0.2f);
-    tap(736, 1152); // the HUD's pause button
+    touchTap("Hud/PlayArea/resume"); // the HUD's pause button
     EXPECT_FLOAT_EQ(world->timeScale(), 0.0f);
     EXPECT_TRUE(active("Hud/MissionPause"));
     EXPECT_FALSE(active("Hud/PlayArea"));
     const double frozen = now();
     runFor(1.0);
     EXPECT_DOUBLE_EQ(now(), frozen) << "no game time passes while paused";
-    tap(400, 640); // resume
+    touchTap("Hud/MissionPause/resume");
     EXPECT_FLOAT_EQ(world->timeScale(), 1.0f) << "not back to the slow motion";
     EXPECT_FALSE(active("Hud/MissionPause"));
     EXPECT_TRUE(active("Hud/PlayArea"));

@@ -113,7 +113,7 @@ TEST_F(Levels, TheFirstDriveMarksTheTutorialShown) {
         EXPECT_EQ(S::tutoShown, c.after);
         EXPECT_EQ(lw::Prefs::getString("TutorialShown"), c.written ? "true" : "");
         // The mission manager, first on the object, read the flag before it changed.
-        EXPECT_EQ(active("Tutorials"), std::string(c.before) != "true");
+        EXPECT_EQ(active("Levels/Stunts/Level1/TutorialVolumes"), std::string(c.before) != "true");
     }
 }
 

@@ -2,6 +2,9 @@
 #include "progress/GameWorld.h"
 
 #include "driving/GameManager.h"
+#include "platform/gui/UILabel.h"
+
+#include <vector>
 
 namespace laneway_test {
 namespace {
@@ -42,6 +45,120 @@ TEST_F(Results, AMissionNumberOutsideTheThemeAwardsNoStarButStillPays) {
     EXPECT_EQ(S::stuntLevelStars, 0);
     EXPECT_EQ(S::totalGameScore, 8000) << "the mission reward is paid";
     EXPECT_TRUE(log.contains("no star entry for theme 1, mission 7")) << log.text();
+}
+
+
+// A win or a failure of mission `level` of theme 1 with these bonuses, from a
+// progress record with `starsBefore` on that mission, up to the page's payout.
+class Payout : public GameWorld {
+protected:
+    void drive(int level, int starsBefore, int boost, int jump, bool win) {
+        S::selectedThemeNumber = 1;
+        S::selectedLevelNumber = level;
+        S::selectedCartoShow = 1;
+        S::tutoShown = "true";
+        S::unlockedStarsTheme1 = {0, 0, 0, 0, 0};
+        S::unlockedStarsTheme1[size_t(level - 1)] = starsBefore;
+        S::stuntLevelStars = starsBefore;
+        S::totalGameScore = 1000;
+        S::totalGameGold = 5;
+        lw::Prefs::setInt("SubmitScore", 7000);
+        load("GameScene1");
+        step();
+        gm = GameManager::_manager;
+        ASSERT_NE(gm, nullptr);
+        gm->boostScore = boost;
+        gm->jumpScore = jump;
+        if (win) {
+            gm->GameCompleted();
+            runFor(2.0);
+            step();
+        } else {
+            gm->GameFail();
+            runFor(0.5);
+            step();
+        }
+    }
+    std::string text(const std::string& path) const { return component<lw::UILabel>(path)->text; }
+    bool starShown(int i) const { return active("Hud/MissionComplete/Star" + std::to_string(i)); }
+    GameManager* gm = nullptr;
+};
+
+TEST_F(Payout, CompletedMissionsPayAndAwardStarsByTheirTotal) {
+    struct Case {
+        const char* what;
+        int level, starsBefore, boost, jump;
+        int total;
+        bool star2, star3;
+        int starsAfter, themeStars, gold;
+        const char* stored; // the theme's star string
+    };
+    const Case cases[] = {
+        {"two stars", 1, 0, 400, 1200, 3600, true, false, 2, 2, 5, "2_0_0_0_0_"},
+        {"bonuses of exactly the target: three stars and a gold", 1, 0, 800, 1200, 4000, true, true, 3, 3, 6, "3_0_0_0_0_"},
+        {"a repeat of a three-star level adds no star but pays the gold", 1, 3, 1000, 1200, 4200, true, true, 3, 3, 6, "3_0_0_0_0_"},
+        {"two stars before, three now", 1, 2, 2000, 0, 4000, true, true, 3, 3, 6, "3_0_0_0_0_"},
+        {"no bonus: the reward alone earns two stars", 1, 0, 0, 0, 2000, true, false, 2, 2, 5, "2_0_0_0_0_"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lw::Prefs::install(std::make_unique<lw::MemoryPrefStore>());
+        drive(c.level, c.starsBefore, c.boost, c.jump, true);
+        ASSERT_EQ(gm->_status, gameStatus::completed);
+        EXPECT_EQ(gm->totalScore, c.total);
+        EXPECT_EQ(text("Hud/MissionComplete/Reward"), std::to_string(c.level * 1000 + 1000));
+        EXPECT_EQ(text("Hud/MissionComplete/BoostBonus"), std::to_string(c.boost));
+        EXPECT_EQ(text("Hud/MissionComplete/JumpBonus"), std::to_string(c.jump));
+        EXPECT_TRUE(starShown(1));
+        EXPECT_EQ(starShown(2), c.star2);
+        EXPECT_EQ(starShown(3), c.star3);
+        EXPECT_EQ(S::unlockedStarsTheme1[size_t(c.level - 1)], c.starsAfter);
+        EXPECT_EQ(S::stuntLevelStars, c.themeStars);
+        EXPECT_EQ(S::totalGameScore, 1000 + c.total);
+        EXPECT_EQ(S::totalGameGold, c.gold);
+        EXPECT_EQ(lw::Prefs::getInt("TotalMoney"), 1000 + c.total);
+        EXPECT_EQ(lw::Prefs::getInt("SubmitScore"), 7000 + c.total);
+        EXPECT_EQ(lw::Prefs::hasKey("TotalGold"), c.star3);
+        if (c.star3) {
+            EXPECT_EQ(lw::Prefs::getInt("TotalGold"), c.gold);
+        }
+        // The theme total is stored only when a star is new.
+        EXPECT_EQ(lw::Prefs::hasKey("StuntLevelStars"), c.starsAfter > c.starsBefore);
+        EXPECT_EQ(lw::Prefs::getString("UnlockedTheme1Stars"), c.stored);
+    }
+}
+
+TEST_F(Payout, TheTotalCountsUpInStepsOfFiftyToTheTotal) {
+    drive(1, 0, 400, 1200, true);
+    std::vector<int> shown;
+    for (int i = 0; i < 200 && text("Hud/MissionComplete/Total") != "3600"; ++i) {
+        const std::string t = text("Hud/MissionComplete/Total");
+        if (!t.empty() && (shown.empty() || std::stoi(t) != shown.back())) shown.push_back(std::stoi(t));
+        step();
+    }
+    ASSERT_EQ(text("Hud/MissionComplete/Total"), "3600");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LE(shown.front(), 100);
+    for (size_t i = 1; i < shown.size(); ++i) EXPECT_EQ(shown[i] - shown[i - 1], 50) << i;
+    runFor(1.0);
+    EXPECT_EQ(text("Hud/MissionComplete/Total"), "3600") << "the count ends on the total";
+}
+
+TEST_F(Payout, TheFailPagePaysTheBonusesOnly) {
+    drive(1, 1, 600, 800, false);
+    ASSERT_TRUE(active("Hud/MissionFail"));
+    EXPECT_EQ(text("Hud/MissionFail/Total"), "1400");
+    EXPECT_EQ(text("Hud/MissionFail/Reward"), "0");
+    EXPECT_EQ(text("Hud/MissionFail/BoostBonus"), "600");
+    EXPECT_EQ(text("Hud/MissionFail/JumpBonus"), "800");
+    EXPECT_EQ(S::totalGameScore, 2400);
+    EXPECT_EQ(lw::Prefs::getInt("TotalMoney"), 2400);
+    EXPECT_EQ(S::totalGameGold, 5);
+    EXPECT_EQ(S::stuntLevelStars, 1);
+    EXPECT_EQ(lw::Prefs::getInt("SubmitScore"), 7000);
+    EXPECT_FALSE(lw::Prefs::hasKey("TotalGold"));
+    EXPECT_FALSE(lw::Prefs::hasKey("StuntLevelStars"));
+    EXPECT_EQ(lw::Prefs::getString("UnlockedTheme1Stars"), "1_0_0_0_0_") << "stored again, unchanged";
 }
 
 } // namespace

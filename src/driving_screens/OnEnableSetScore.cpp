@@ -1,0 +1,14 @@
+#include "driving_screens/OnEnableSetScore.h"
+
+LW_REGISTER_COMPONENT(OnEnableSetScore);
+
+void OnEnableSetScore::onEnable() {
+    lw::ScreenText* own = get<lw::ScreenText>();
+    const lw::ScreenText* from = target.get();
+    if (!own || !from) {
+        lw::Log::error("hud", "\"" + object().path() + "\": needs a screen text of its own and a target to copy");
+        return;
+    }
+    own->fontSize = from->fontSize;
+    own->text = from->text;
+}

@@ -1,0 +1,59 @@
+#include "driving_screens/pausemenu.h"
+
+#include "platform/ads/Ads.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/Prefs.h"
+
+LW_REGISTER_COMPONENT(pausemenu);
+
+void pausemenu::onFirstFrame() { show(ResumeMenuParent, false); }
+
+void pausemenu::onFrame() {
+    if (!lw::Input::backPressed()) return;
+    if (world().timeScale() != 0.0f)
+        pause();
+    else
+        resume();
+}
+
+void pausemenu::pause() {
+    world().setTimeScale(0.0f);
+    show(Pausemenu, false);
+    show(ResumeMenuParent, true);
+}
+
+void pausemenu::resume() {
+    world().setTimeScale(1.0f);
+    show(ResumeMenuParent, false);
+    show(Pausemenu, true);
+}
+
+void pausemenu::OnButtonClick(const std::string& ButtonName) {
+    if (ButtonName == "Pause") {
+        lw::Ads::show("pause");
+        pause();
+    } else if (ButtonName == "Resume") {
+        resume();
+    } else if (ButtonName == "Retry") {
+        // Straight back into the same drive: the selections stay as they are and
+        // the abandoned run pays nothing. The load takes effect after this frame.
+        lw::Ads::show("pause");
+        world().loadScene(world().sceneName());
+        world().setTimeScale(1.0f);
+        show(ResumeMenuParent, false);
+        lw::Log::info("pause", "play btn Clicked");
+        lw::Prefs::setInt("health", 3);
+    } else if (ButtonName == "Home") {
+        lw::Ads::show("pause");
+        world().setTimeScale(1.0f);
+        world().loadScene("Menu");
+        show(ResumeMenuParent, false);
+    }
+}
+
+void pausemenu::show(const lw::ObjectRef& ref, bool shown) {
+    if (lw::Object* o = ref.get())
+        o->setActive(shown);
+    else
+        lw::Log::error("pause", "\"" + object().path() + "\": a page of the pause is not set in the scene data");
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The driving scene's pause: the back key (Escape on a desktop) toggles it at
+// any moment, and the pause page's buttons call OnButtonClick with their name.
+// It keeps no state of its own: the time scale says whether the game stands,
+// so the back key also ends a pause or a tutorial freeze set elsewhere.
+#include "platform/core/Engine.h"
+
+#include <string>
+
+class pausemenu : public lw::Component {
+public:
+    lw::ObjectRef Pausemenu;        // shown during play: the way to the pause page
+    lw::ObjectRef ResumeMenuParent; // the pause page with resume, retry and home
+
+    void onFirstFrame() override;
+    void onFrame() override;
+
+    // "Pause", "Resume", "Retry" or "Home", compared exactly; others do nothing.
+    void OnButtonClick(const std::string& ButtonName);
+
+    static void declare(lw::TypeBuilder<pausemenu>& t) {
+        t.field("Pausemenu", &pausemenu::Pausemenu);
+        t.field("ResumeMenuParent", &pausemenu::ResumeMenuParent);
+        t.message("OnButtonClick", &pausemenu::OnButtonClick);
+    }
+
+private:
+    void pause();
+    void resume();
+    void show(const lw::ObjectRef& ref, bool shown);
+};

@@ -1,0 +1,203 @@
+// The HUD read-outs of the driving scene, the back-key pause and the pause
+// page's buttons, on the game's own driving scene.
+#include "driving/DrivingWorld.h"
+
+#include "driving_screens/UiElementsManager.h"
+#include "driving_screens/pausemenu.h"
+#include "platform/gui/ScreenText.h"
+#include "platform/gui/UILabel.h"
+
+namespace laneway_test {
+namespace {
+
+using S = StaticVariables;
+
+class Hud : public DrivingWorld {
+protected:
+    std::string label(const std::string& path) const {
+        const lw::UILabel* l = component<lw::UILabel>(path);
+        return l ? l->text : "<missing " + path + ">";
+    }
+    std::string screenText(const std::string& path) const {
+        const lw::ScreenText* t = component<lw::ScreenText>(path);
+        return t ? t->text : "<missing " + path + ">";
+    }
+    void back() {
+        builder.keyDown(lw::Key::Escape);
+        frame();
+        builder.keyUp(lw::Key::Escape);
+    }
+};
+
+TEST_F(Hud, ReadOutsOfEachThemeAreWrittenEveryFrame) {
+    struct Case {
+        int theme;
+        int jumpScore, hitCars, hitBackofCars, targetScore;
+        const char* objective;
+    };
+    const Case cases[] = {
+        {1, 1200, 0, 0, 5, "3 / 5"},
+        {1, 1100, 0, 0, 5, "2 / 5"}, // whole ramps only
+        {3, 0, 2, 1, 10, "3 / 10"},
+        {2, 1200, 2, 1, 10, ""},     // the police theme has no objective count
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.theme);
+        S::totalGameScore = 12345;
+        S::totalGameGold = -2;
+        startDrive(c.theme);
+        gm->jumpScore = c.jumpScore;
+        gm->hitCars = c.hitCars;
+        gm->hitBackofCars = c.hitBackofCars;
+        gm->targetScore = c.targetScore;
+        gm->currentScore = 2600;
+        component<lw::UILabel>("Hud/PlayArea/Distance")->setText("stale");
+        frame();
+        EXPECT_EQ(label("Hud/PlayArea/Objective"), c.objective);
+        EXPECT_EQ(label("Hud/PlayArea/Score"), "2600");
+        EXPECT_EQ(label("Hud/PlayArea/Speed"), "150");
+        EXPECT_EQ(label("Hud/PlayArea/Distance"), "");
+        EXPECT_EQ(screenText("TopBar/Money"), "12345");
+        EXPECT_EQ(screenText("TopBar/Gold"), "-2");
+    }
+}
+
+TEST_F(Hud, SpeedIsCutTowardZero) {
+    struct Case {
+        float speed;
+        int shown;
+    };
+    const Case cases[] = {{99.9f, 99}, {-0.5f, 0}, {-7.9f, -7}, {250.0f, 250}, {std::nanf(""), 0},
+                          {1e12f, 2147483647}, {-1e12f, -2147483647 - 1}};
+    for (const Case& c : cases) EXPECT_EQ(UiElementsManager::SpeedReadout(c.speed), c.shown) << c.speed;
+}
+
+TEST_F(Hud, ThePagesAreHiddenOnTheFirstFrameAndTheReadOutsGoOnWhilePaused) {
+    startDrive(1);
+    for (const char* page : {"Hud/MissionPause", "Hud/MissionFail", "Hud/MissionComplete"}) EXPECT_FALSE(active(page)) << page;
+    EXPECT_TRUE(active("Hud/PlayArea"));
+    gm->OnGamePause();
+    ASSERT_EQ(world->timeScale(), 0.0f);
+    S::totalGameScore = 700;
+    gm->currentScore = 400;
+    frame();
+    EXPECT_EQ(label("Hud/PlayArea/Score"), "400");
+    EXPECT_EQ(screenText("TopBar/Money"), "700");
+}
+
+TEST_F(Hud, TheBackKeyTogglesThePauseAtAnyTimeScale) {
+    startDrive(1);
+    struct Case {
+        float before;
+        float after;
+        bool pausePage;
+    };
+    // The tutorial slow motion and the crash slow motion pause like normal
+    // play; a freeze from any source (pause, tutorial) ends at normal speed.
+    const Case cases[] = {{1.0f, 0.0f, true}, {0.2f, 0.0f, true}, {0.5f, 0.0f, true}, {0.0f, 1.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        world->setTimeScale(c.before);
+        find("Hud/MissionPause")->setActive(!c.pausePage);
+        find("Hud/PlayArea")->setActive(c.pausePage);
+        back();
+        EXPECT_EQ(world->timeScale(), c.after);
+        EXPECT_EQ(active("Hud/MissionPause"), c.pausePage);
+        EXPECT_EQ(active("Hud/PlayArea"), !c.pausePage);
+    }
+    // Two presses come back to where they started.
+    world->setTimeScale(1.0f);
+    back();
+    frame();
+    back();
+    EXPECT_EQ(world->timeScale(), 1.0f);
+    EXPECT_TRUE(active("Hud/PlayArea"));
+    EXPECT_FALSE(active("Hud/MissionPause"));
+}
+
+TEST_F(Hud, ThePauseButtonAndThePagesResumeButtonGoThroughTheCommandTable) {
+    startDrive(1);
+    frames(60); // the top bar and the pause button have slid in
+    const lw::ScreenImage* pause = component<lw::ScreenImage>("Hud/PlayArea/resume");
+    ASSERT_NE(pause, nullptr);
+    const lw::Rect r = pause->screenRect();
+    builder.touchDown(0, {r.x + r.width / 2, r.y + r.height / 2});
+    frame();
+    builder.touchUp(0, {r.x + r.width / 2, r.y + r.height / 2});
+    frame();
+    EXPECT_EQ(world->timeScale(), 0.0f);
+    EXPECT_TRUE(active("Hud/MissionPause"));
+    EXPECT_FALSE(active("Hud/PlayArea"));
+    const lw::Rect b = component<lw::ScreenImage>("Hud/MissionPause/resume")->screenRect();
+    builder.touchDown(0, {b.x + b.width / 2, b.y + b.height / 2});
+    frame();
+    builder.touchUp(0, {b.x + b.width / 2, b.y + b.height / 2});
+    frame();
+    EXPECT_EQ(world->timeScale(), 1.0f);
+    EXPECT_FALSE(active("Hud/MissionPause"));
+    EXPECT_TRUE(active("Hud/PlayArea"));
+}
+
+TEST_F(Hud, PauseButtonsOfThePauseComponent) {
+    startDrive(1);
+    pausemenu* menu = component<pausemenu>("Hud");
+    ASSERT_NE(menu, nullptr);
+    menu->OnButtonClick("Pause");
+    EXPECT_EQ(world->timeScale(), 0.0f);
+    EXPECT_TRUE(active("Hud/MissionPause"));
+    EXPECT_FALSE(active("Hud/PlayArea"));
+    menu->OnButtonClick("pause"); // names are exact
+    menu->OnButtonClick("");
+    EXPECT_EQ(world->timeScale(), 0.0f);
+    menu->OnButtonClick("Resume");
+    EXPECT_EQ(world->timeScale(), 1.0f);
+    EXPECT_FALSE(active("Hud/MissionPause"));
+    EXPECT_TRUE(active("Hud/PlayArea"));
+
+    menu->OnButtonClick("Home");
+    frame();
+    EXPECT_EQ(world->sceneName(), "Menu") << "straight to the menu, not through the loading screen";
+}
+
+TEST_F(Hud, RetryReloadsTheDriveAndStoresNoProgress) {
+    S::totalGameScore = 500;
+    startDrive(1);
+    seconds(7.0);
+    gm->jumpScore = 1200;
+    gm->boostScore = 400;
+    gm->currentScore = 1600;
+    component<pausemenu>("Hud")->OnButtonClick("Pause");
+    lw::LogCapture log;
+    component<pausemenu>("Hud")->OnButtonClick("Retry");
+    EXPECT_EQ(world->timeScale(), 1.0f);
+    EXPECT_FALSE(active("Hud/MissionPause"));
+    EXPECT_TRUE(log.contains("play btn Clicked")) << log.text();
+    frame();
+    ASSERT_EQ(world->sceneName(), "GameScene1");
+    frame();
+    ASSERT_NE(GameManager::_manager, nullptr);
+    EXPECT_EQ(GameManager::_manager->_status, gameStatus::paused) << "a new drive from its intro";
+    EXPECT_EQ(GameManager::_manager->jumpScore, 0);
+    EXPECT_EQ(S::selectedThemeNumber, 1);
+    EXPECT_EQ(S::selectedLevelNumber, 1);
+    EXPECT_EQ(S::totalGameScore, 500);
+    EXPECT_EQ(lw::Prefs::getInt("health"), 3);
+    for (const char* key : {"TotalMoney", "TotalGold", "SubmitScore", "StuntLevelStars", "UnlockedTheme1Stars",
+                            "Theme1UnlockedLevels"})
+        EXPECT_FALSE(lw::Prefs::hasKey(key)) << key;
+}
+
+TEST_F(Hud, ThePausePageShowsTheMoneyAndGoldOfTheTopBar) {
+    S::totalGameScore = 3600;
+    S::totalGameGold = 6;
+    startDrive(1);
+    frame();
+    gm->OnGamePause();
+    EXPECT_EQ(screenText("Hud/MissionPause/Money"), "3600");
+    EXPECT_EQ(screenText("Hud/MissionPause/Gold"), "6");
+    EXPECT_EQ(component<lw::ScreenText>("Hud/MissionPause/Money")->fontSize,
+              component<lw::ScreenText>("TopBar/Money")->fontSize);
+}
+
+} // namespace
+} // namespace laneway_test
