@@ -13,6 +13,7 @@ constexpr float freezeAfter = 0.2f; // game time: 1 s of real time at the slow m
 
 void Tutorials::onTriggerEnter(lw::Collider& other) {
     if (other.object().tag() != "Player") return;
+    lw::Log::info("tutorial", std::string("prompt ") + lw::enumName(_type));
     if (CarController* car = CarController::_carControl) {
         switch (_type) {
         case TutoTypes::forLeft: car->tutoLeftisPlaying = true; break;

@@ -132,6 +132,42 @@ TEST_F(SampleDrives, AMissionWithoutALevelGoesBackToTheGarageThroughTheLoadingSc
     EXPECT_EQ(r.dump["statics"]["Loading"]["levelname"], "Garage");
 }
 
+
+TEST_F(SampleDrives, TheFirstDriveEverTeachesTheSwipesAndPaysOut) {
+    const fs::path store = dir / "first-drive.sqlite";
+    const RunResult r = runner("--seconds 32 --prefs " + store.string() + " --input " +
+                               (fs::path(LANEWAY_TEST_DIR) / "app" / "drives" / "stunts1-first-drive.json").string() +
+                               " --set selectedThemeNumber=1 --set selectedLevelNumber=1 --set selectedCartoShow=1"
+                               " --set 'tutoShown=\"false\"'");
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    // Each prompt opened once, in the order of the track, and each swipe answered it.
+    const size_t left = r.log.find("[tutorial] prompt forLeft");
+    const size_t right = r.log.find("[tutorial] prompt forRight");
+    const size_t up = r.log.find("[tutorial] prompt forJumpUp");
+    ASSERT_NE(left, std::string::npos) << r.log;
+    ASSERT_NE(right, std::string::npos) << r.log;
+    ASSERT_NE(up, std::string::npos) << r.log;
+    EXPECT_LT(left, right);
+    EXPECT_LT(right, up);
+    EXPECT_EQ(count(r.log, "[tutorial] prompt"), 3) << r.log;
+    const nlohmann::json* gm = missionManager(r.dump);
+    ASSERT_NE(gm, nullptr) << r.log;
+    EXPECT_EQ((*gm)["_status"], "completed") << r.log;
+    EXPECT_EQ((*gm)["totalScore"], 3400) << "reward 2000, one boost, three ramps";
+    EXPECT_GT(r.dump["timeScale"].get<double>(), 0.0) << "no prompt left frozen";
+
+    std::string notice;
+    auto prefs = lw::SqlitePrefStore::open(store.string(), &notice);
+    ASSERT_TRUE(prefs) << notice;
+    EXPECT_EQ(prefs->getString("TutorialShown", ""), "true");
+    EXPECT_EQ(prefs->getInt("TotalMoney", -1), 3400);
+    EXPECT_EQ(prefs->getInt("SubmitScore", -1), 3400);
+    EXPECT_EQ(prefs->getString("UnlockedTheme1Stars", ""), "2_0_0_0_0_");
+    EXPECT_EQ(prefs->getInt("StuntLevelStars", -1), 2);
+    EXPECT_FALSE(prefs->hasKey("TotalGold")) << "3400 is short of the third star";
+    EXPECT_EQ(prefs->getInt("Theme1UnlockedLevels", -1), 1);
+}
+
 } // namespace
 
 #endif // !__EMSCRIPTEN__
