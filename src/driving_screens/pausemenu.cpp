@@ -1,5 +1,7 @@
 #include "driving_screens/pausemenu.h"
 
+#include "driving/GameManager.h"
+#include "driving_screens/UiElementsManager.h"
 #include "platform/ads/Ads.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
@@ -8,8 +10,23 @@ LW_REGISTER_COMPONENT(pausemenu);
 
 void pausemenu::onFirstFrame() { show(ResumeMenuParent, false); }
 
+namespace {
+
+// A results page is up: the mission is over and there is nothing to pause.
+// The pause page would open over the results, their read-outs showing through.
+bool resultsShown() {
+    const GameManager* m = GameManager::_manager;
+    const UiElementsManager* hud = m ? m->_uimanager.get() : nullptr;
+    if (!hud) return false;
+    for (const lw::ObjectRef* page : {&hud->missionComplete, &hud->missionFail})
+        if (const lw::Object* o = page->get(); o && o->activeInScene()) return true;
+    return false;
+}
+
+} // namespace
+
 void pausemenu::onFrame() {
-    if (!lw::Input::backPressed()) return;
+    if (!lw::Input::backPressed() || resultsShown()) return;
     if (world().timeScale() != 0.0f)
         pause();
     else

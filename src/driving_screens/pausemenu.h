@@ -2,7 +2,8 @@
 // The driving scene's pause: the back key (Escape on a desktop) toggles it at
 // any moment, and the pause page's buttons call OnButtonClick with their name.
 // It keeps no state of its own: the time scale says whether the game stands,
-// so the back key also ends a pause or a tutorial freeze set elsewhere.
+// so the back key also ends a pause or a tutorial freeze set elsewhere. Once a
+// results page is up the back key leaves it alone: the mission is over.
 #include "platform/core/Engine.h"
 
 #include <string>

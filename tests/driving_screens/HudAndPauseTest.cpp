@@ -115,6 +115,25 @@ TEST_F(Hud, TheBackKeyTogglesThePauseAtAnyTimeScale) {
     EXPECT_FALSE(active("Hud/MissionPause"));
 }
 
+TEST_F(Hud, TheBackKeyLeavesAResultsPageAlone) {
+    for (bool win : {false, true}) {
+        SCOPED_TRACE(win ? "completed" : "failed");
+        startDrive(1);
+        if (win) {
+            gm->GameCompleted();
+            seconds(2.1);
+        } else {
+            gm->GameFail();
+            seconds(0.6);
+        }
+        ASSERT_TRUE(active(win ? "Hud/MissionComplete" : "Hud/MissionFail"));
+        const float before = world->timeScale();
+        back();
+        EXPECT_EQ(world->timeScale(), before);
+        EXPECT_FALSE(active("Hud/MissionPause"));
+    }
+}
+
 TEST_F(Hud, ThePauseButtonAndThePagesResumeButtonGoThroughTheCommandTable) {
     startDrive(1);
     frames(60); // the top bar and the pause button have slid in
