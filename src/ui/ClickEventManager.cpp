@@ -1,6 +1,7 @@
 #include "ui/ClickEventManager.h"
 
 #include "driving/GameManager.h"
+#include "menu_garage/MenuManager.h"
 #include "progress/Loading.h"
 #include "progress/StaticVariables.h"
 #include "ui/SceneLookup.h"
@@ -32,6 +33,31 @@ void togglePause() {
     if (GameManager* manager = GameManager::_manager) manager->OnGamePause();
 }
 
+// Main menu rows: each needs the menu's controller and does nothing elsewhere.
+template <void (MenuManager::*operation)()>
+void onMenu() {
+    if (MenuManager* menu = MenuManager::_manager) (menu->*operation)();
+}
+
+// The device's back key. In the menu it closes the credits when their back
+// button is live, else it runs the menu's general back step; in the garage it
+// is the garage's back step; elsewhere (driving, loading) it does nothing.
+// The lock is taken only where something happens.
+void backFromOutside() {
+    if (MenuManager* menu = MenuManager::_manager) {
+        const lw::ScreenImage* creditsBack = menu->infoBackButton.get();
+        const bool creditsOpen = creditsBack && creditsBack->enabled();
+        ClickEventManager::TakeClickLock();
+        if (creditsOpen)
+            menu->OnCreditBackClick();
+        else
+            menu->OnStoreBack();
+    } else if (ClickEventManager::onGarageBack) {
+        ClickEventManager::TakeClickLock();
+        ClickEventManager::onGarageBack();
+    }
+}
+
 void retryMission() {
     using S = StaticVariables;
     S::reloadClicked = true;
@@ -43,6 +69,12 @@ void retryMission() {
 // Names are compared exactly: "menu" and "Menu" differ.
 constexpr Command commands[] = {
     {"MenuPlay", Lock::take, [] { Loading::Open("Garage"); }},
+    {"settings", Lock::take, onMenu<&MenuManager::OnSettingsClick>},
+    {"SettingsHome", Lock::take, onMenu<&MenuManager::OnSettingsHomeClick>},
+    {"credit", Lock::take, onMenu<&MenuManager::OnCreditClick>},
+    {"infoBack", Lock::take, onMenu<&MenuManager::OnCreditBackClick>},
+    // Takes the lock itself, and only in the menu and the garage.
+    {"BackFromOutSide", Lock::none, backFromOutside},
     {"SOUND", Lock::none, toggleSound},
     {"resume", Lock::none, togglePause},
     {"retry", Lock::none, retryMission},

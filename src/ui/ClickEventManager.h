@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "ui/GUIClickEvent.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,12 @@ public:
     // next scene's table replaces it, as a checked reference: once its scene
     // is gone it reads as empty instead of reaching a destroyed component.
     static inline lw::Ref<GUIClickEvent> _events;
+
+    // The garage's back step for the back key: set by the garage controller
+    // while it is the live one (when it takes GarageUIController::_garageUi)
+    // and cleared when it lets go, so "set" means "the garage is open". The
+    // table does not include the garage controller; this is its way in.
+    static inline std::function<void()> onGarageBack;
 
     void onFirstFrame() override;
 

@@ -32,10 +32,10 @@ protected:
         dir = fs::path(::testing::TempDir()) / ("laneway-first-start-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        // The menu's play button (canvas page on an 800 x 1280 screen), tapped
-        // once the menu's buttons have come in.
+        // The menu's play button (the screen button "MenuPlay" on an 800 x 1280
+        // screen), tapped once the menu's buttons have come in.
         std::ofstream(dir / "tap-play.json")
-            << R"({"screen": [800, 1280], "events": [{"time": 3.0, "tap": [400, 538]}]})";
+            << R"({"screen": [800, 1280], "events": [{"time": 3.0, "tap": [400, 422]}]})";
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -85,7 +85,7 @@ TEST_F(FirstStart, ReachesTheMenuAfterOneSecondAndTheGarageThroughTheLoadingScre
     EXPECT_FALSE(statics["GameConfigs"]["mee"].is_null());
     // The log tells the journey in order.
     const size_t menu = r.log.find("[progress] start-up opens \"Menu\"");
-    const size_t play = r.log.find("[ads] placement menu");
+    const size_t play = r.log.find("[ui] MenuPlay");
     const size_t garage = r.log.find("[progress] loading screen opens \"Garage\"");
     ASSERT_NE(menu, std::string::npos) << r.log;
     ASSERT_NE(play, std::string::npos) << r.log;

@@ -159,7 +159,13 @@ TEST_F(SceneFlow, MenuButtonsGoThroughTheLoadingScreen) {
 TEST_F(SceneFlow, TappingPlayInTheMenuReachesTheGarageAndLoadsProgressThere) {
     load("Menu");
     runFor(2.5); // the buttons have come in
-    tap(400, 1280 * 0.42f);
+    // A finger on the screen button "MenuPlay": down in one frame, up in the next.
+    const glm::vec2 play{400, 1280 * 0.33f};
+    input.touches = {lw::Touch{0, lw::TouchPhase::Began, play, {}}};
+    step();
+    input.touches = {lw::Touch{0, lw::TouchPhase::Ended, play, {}}};
+    step();
+    input.touches.clear();
     EXPECT_EQ(world->sceneName(), "Loading");
     // The garage's loader reads what changed in the store meanwhile.
     lw::Prefs::setInt("TotalMoney", 4200);

@@ -202,8 +202,10 @@ TEST_F(UiMotion, MenuIntroSetsTheSoundAndBringsItsTitleAndButtonsIn) {
         const char* path;
         float fromY;
     };
-    const Entrance entrances[] = {{"MenuCanvas/Title", 1500}, {"MenuCanvas/Play", -1500}, {"MenuCanvas/Sound", -1500},
-                                  {"MenuCanvas/More", -1500}};
+    // The menu's play button is a screen button with its own slide-in, so the
+    // intro's Play is left empty there (and skipped).
+    ASSERT_EQ(find("MenuCanvas/Play"), nullptr);
+    const Entrance entrances[] = {{"MenuCanvas/Title", 1500}, {"MenuCanvas/Sound", -1500}, {"MenuCanvas/More", -1500}};
     for (const Entrance& e : entrances)
         EXPECT_FLOAT_EQ(find(e.path)->transform().position().y, e.fromY) << e.path << " waits at its start";
     wait(0.05 + 1.0);
