@@ -5,11 +5,14 @@
 
 LW_REGISTER_COMPONENT(SoundTextureChanger);
 
-void SoundTextureChanger::ChangeTexture() {
+void SoundTextureChanger::apply(bool mayUnmute) {
     const bool muted = StaticVariables::soundOff;
     if (lw::ScreenImage* image = _target.get())
         image->texture = muted ? _soundON : _soundOFF;
     else
         lw::Log::error("ui", "sound button picture on \"" + object().path() + "\" has no target image");
-    lw::Audio::setMasterVolume(muted ? 0.0f : 1.0f);
+    if (muted)
+        lw::Audio::setMasterVolume(0.0f);
+    else if (mayUnmute)
+        lw::Audio::setMasterVolume(1.0f);
 }

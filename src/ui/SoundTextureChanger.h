@@ -13,8 +13,12 @@ public:
     std::string _soundON;  // texture shown while sound is off
     lw::Ref<lw::ScreenImage> _target;
 
-    void onFirstFrame() override { ChangeTexture(); }
-    void ChangeTexture();
+    // On its first frame the changer shows the picture for the in-memory mute
+    // and mutes when it is set, but never turns sound back on: a scene opening
+    // must not undo the stored "sound off" the player chose on the canvas
+    // control. Only a press of the button ("ChangeTexture") can unmute.
+    void onFirstFrame() override { apply(false); }
+    void ChangeTexture() { apply(true); }
 
     static void declare(lw::TypeBuilder<SoundTextureChanger>& t) {
         t.field("_soundOFF", &SoundTextureChanger::_soundOFF);
@@ -22,4 +26,7 @@ public:
         t.field("_target", &SoundTextureChanger::_target);
         t.message("ChangeTexture", &SoundTextureChanger::ChangeTexture);
     }
+
+private:
+    void apply(bool mayUnmute);
 };

@@ -93,9 +93,9 @@ TEST_F(Sound, AnyStoredValueButOnStartsTheMenuMuted) {
         EXPECT_FALSE(active("MenuCanvas/Sound/On"));
         EXPECT_EQ(stored(), value) << "an existing key is not rewritten";
         step();
-        // The settings page's sound button applies the in-memory switch on its
-        // first frame; it wrote last, so it decides.
-        EXPECT_FLOAT_EQ(masterVolume(), 1.0f);
+        // The settings page's sound button starts with the in-memory switch
+        // off; starting it must not turn the stored mute back into sound.
+        EXPECT_FLOAT_EQ(masterVolume(), 0.0f);
         EXPECT_TRUE(active("MenuCanvas/Sound/Off")) << "the stored switch still shows what is stored";
     }
 }
@@ -107,7 +107,7 @@ TEST_F(Sound, SoundButtonFlipsTheInMemoryMuteWhateverIsStored) {
     auto* picture = addSoundButtonPicture();
     EXPECT_FLOAT_EQ(masterVolume(), 0.0f) << "the stored switch says off";
     step(); // the picture changer's first frame: soundOff is false
-    EXPECT_FLOAT_EQ(masterVolume(), 1.0f) << "the switch that wrote last decides";
+    EXPECT_FLOAT_EQ(masterVolume(), 0.0f) << "starting the button does not unmute";
     EXPECT_EQ(picture->_target->texture, "RoundSoundOn");
     pressSoundButton();
     EXPECT_TRUE(S::soundOff);
