@@ -190,9 +190,12 @@ std::optional<int> MissionInfoPage::goal(int theme, int index) {
     const auto& goals = theme == 1 ? stuntGoals_ : destructionGoals_;
     const std::optional<int> none;
     const std::optional<int>& g = laneway_garage::entry(goals, index, none);
-    if (!g)
+    bool* warned = (index >= 0 && index < 5) ? &warned_[theme == 1 ? 0 : 1][index] : nullptr;
+    if (!g && warned && !*warned) {
+        *warned = true;
         lw::Log::warning(logTag, "no level description for theme " + std::to_string(theme) + " mission " +
                                      std::to_string(index + 1) + " in scene \"" + levelsScene +
                                      "\"; its briefing shows no goal");
+    }
     return g;
 }

@@ -55,4 +55,5 @@ private:
 
     bool goalsRead_ = false;
     std::vector<std::optional<int>> stuntGoals_, destructionGoals_;
+    bool warned_[2][5] = {}; // a mission without a goal is reported once
 };
