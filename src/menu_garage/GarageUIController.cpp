@@ -3,6 +3,7 @@
 #include "menu_garage/PageElements.h"
 #include "platform/ads/Ads.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/tween/ScreenFade.h"
 #include "platform/tween/Tween.h"
 #include "progress/FiveEntryText.h"
 #include "progress/Loading.h"
@@ -181,6 +182,9 @@ void GarageUIController::SetCarDetails(int number) {
         lw::Log::error(logTag, "garage: there is no car " + std::to_string(number));
         return;
     }
+    // The flash always ends clear: a fade still running from the last change
+    // (a purchase right after a step) would otherwise be where it returns to.
+    lw::ScreenFade::ensure().opacity = 0.0f;
     lw::Tween::cameraFadeFrom(0.5f, {.duration = 0.5f, .ease = lw::Ease::linear});
     object().sendMessage("MoveTheCamera");
     setText(carNameString, entry(carNamesStrings, number - 1, noText));

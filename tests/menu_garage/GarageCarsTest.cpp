@@ -2,6 +2,8 @@
 // string, the car-change lock, the retry path.
 #include "GarageWorld.h"
 
+#include "platform/tween/ScreenFade.h"
+
 namespace laneway_test {
 namespace {
 
@@ -98,6 +100,21 @@ TEST_F(GarageCars, AnOwnedCarIsNeverPaidForAgain) {
     EXPECT_EQ(S::totalGameGold, 40);
     EXPECT_EQ(lw::Prefs::getInt("TotalMoney"), 50000);
     EXPECT_EQ(lw::Prefs::getInt("TotalGold"), 40);
+}
+
+TEST_F(GarageCars, EveryCarChangeFlashesTheScreenAndEndsClear) {
+    storeProgress("1_0_0_0_0_", 8000, 0, 1);
+    openGarage();
+    wait(1.0);
+    garage()->SetCarForward();
+    frame();
+    EXPECT_NEAR(lw::ScreenFade::current()->opacity, 0.5f, 0.05f);
+    wait(0.25);
+    garage()->BuyCarWithMoney(); // a second change while the first flash fades
+    frame();
+    EXPECT_NEAR(lw::ScreenFade::current()->opacity, 0.5f, 0.05f);
+    wait(0.6);
+    EXPECT_FLOAT_EQ(lw::ScreenFade::current()->opacity, 0.0f);
 }
 
 TEST_F(GarageCars, CarStepsKeepToOnePerSecondAndToTheFiveCars) {
