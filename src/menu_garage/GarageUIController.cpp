@@ -215,19 +215,26 @@ void GarageUIController::slidePanelsFrom(float x) {
 
 // The strip's thumbnails sit under a parent that maps reference pixels to the
 // screen, so they move in its space: one step is one thumbnail spacing.
-void GarageUIController::SetDownCars() {
-    const float offset = float(S::selectedCartoShow - 1) * -thumbnailSpacing;
-    for (const lw::ObjectRef& thumbnail : carImagesDown)
-        if (lw::Object* o = thumbnail.get())
-            lw::Tween::moveBy(o, {offset, 0.0f, 0.0f}, {.duration = 0.4f, .isLocal = true, .axes = lw::Axes::x});
-}
+void GarageUIController::SetDownCars() { stepStrip(float(S::selectedCartoShow - 1) * -thumbnailSpacing, 0.4f); }
 
 void GarageUIController::SetDownCar(bool left) {
-    const float step = left ? -thumbnailSpacing : thumbnailSpacing;
-    for (const lw::ObjectRef& thumbnail : carImagesDown)
-        if (lw::Object* o = thumbnail.get())
-            lw::Tween::moveBy(o, {step, 0.0f, 0.0f}, {.duration = 0.8f, .isLocal = true, .axes = lw::Axes::x});
+    stepStrip(left ? -thumbnailSpacing : thumbnailSpacing, 0.8f);
     slidePanelsFrom(left ? 1.5f : -1.5f);
+}
+
+void GarageUIController::stepStrip(float offset, float duration) {
+    stripTargets_.resize(carImagesDown.size(), 0.0f);
+    for (size_t i = 0; i < carImagesDown.size(); ++i) {
+        lw::Object* o = carImagesDown[i].get();
+        if (!o) continue;
+        lw::Transform& t = o->transform();
+        if (lw::Tween::count(o) > 0) {
+            lw::Tween::stop(o, lw::TweenKind::move);
+            t.setLocalPosition({stripTargets_[i], t.localPosition().y, t.localPosition().z});
+        }
+        stripTargets_[i] = t.localPosition().x + offset;
+        lw::Tween::moveBy(o, {offset, 0.0f, 0.0f}, {.duration = duration, .isLocal = true, .axes = lw::Axes::x});
+    }
 }
 
 void GarageUIController::SetCarForward() {

@@ -90,4 +90,9 @@ private:
     bool owned(int car) const;
     void refreshCurrency();
     void slidePanelsFrom(float x);
+    void stepStrip(float offset, float duration);
+
+    // Where each thumbnail's strip move ends, so a step that comes while the
+    // last one still runs starts from there instead of losing the rest of it.
+    std::vector<float> stripTargets_;
 };

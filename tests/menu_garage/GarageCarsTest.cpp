@@ -146,6 +146,17 @@ TEST_F(GarageCars, CarStepsKeepToOnePerSecondAndToTheFiveCars) {
     EXPECT_EQ(garage()->carNumber, 1) << "no step before the first car";
 }
 
+TEST_F(GarageCars, AStepDuringTheOpeningStripMoveKeepsTheStripOnTheShownCar) {
+    storeProgress("1_1_1_1_1_", 0, 0, 3);
+    load("Garage");
+    const float strip = find("CarPage/Bottom/Strip/CAR1")->transform().localPosition().x;
+    frame();
+    wait(0.1); // the strip is still on its way to car 3
+    garage()->SetCarForward();
+    wait(1.0);
+    EXPECT_NEAR(localX("CarPage/Bottom/Strip/CAR1") - strip, 3 * -225.4f, 1e-3f);
+}
+
 TEST_F(GarageCars, ThumbnailTapsStepOneCarTowardsANeighbour) {
     struct Case {
         int shown;
