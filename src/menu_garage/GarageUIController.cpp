@@ -109,6 +109,8 @@ void GarageUIController::onFirstFrame() {
     check(carNamesStrings.size(), "carNamesStrings");
     check(carImagesDown.size(), "carImagesDown");
 
+    if (lw::Object* panel = buyDetailMain.get()) panelRest_[0] = panel->transform().position().x;
+    if (lw::Object* panel = goldDetailMain.get()) panelRest_[1] = panel->transform().position().x;
     // A stored car number can have been changed outside the game.
     S::selectedCartoShow = std::clamp(S::currentlyUsingCar, 1, carCount);
     for (size_t i = 0; i < cars.size(); ++i) setActive(cars[i], i == 0);
@@ -209,8 +211,18 @@ void GarageUIController::SetCarDetails(int number) {
 
 void GarageUIController::slidePanelsFrom(float x) {
     const lw::TweenOptions slide{.duration = 0.5f, .ease = lw::Ease::linear, .axes = lw::Axes::x};
-    if (lw::Object* panel = buyDetailMain.get()) lw::Tween::moveFrom(panel, {x, 0.0f, 0.0f}, slide);
-    if (lw::Object* panel = goldDetailMain.get()) lw::Tween::moveFrom(panel, {x, 0.0f, 0.0f}, slide);
+    const lw::ObjectRef* panels[] = {&buyDetailMain, &goldDetailMain};
+    for (int i = 0; i < 2; ++i) {
+        lw::Object* panel = panels[i]->get();
+        if (!panel) continue;
+        if (lw::Tween::count(panel) > 0) {
+            lw::Tween::stop(panel, lw::TweenKind::move);
+            glm::vec3 p = panel->transform().position();
+            p.x = panelRest_[i];
+            panel->transform().setPosition(p);
+        }
+        lw::Tween::moveFrom(panel, {x, 0.0f, 0.0f}, slide);
+    }
 }
 
 // The strip's thumbnails sit under a parent that maps reference pixels to the

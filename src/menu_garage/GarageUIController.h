@@ -95,4 +95,7 @@ private:
     // Where each thumbnail's strip move ends, so a step that comes while the
     // last one still runs starts from there instead of losing the rest of it.
     std::vector<float> stripTargets_;
+    // The price panels' resting x, kept from the start: a slide that comes
+    // while the last one runs must not return to a place in mid-slide.
+    float panelRest_[2] = {0.0f, 0.0f};
 };

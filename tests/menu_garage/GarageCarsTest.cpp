@@ -157,6 +157,17 @@ TEST_F(GarageCars, AStepDuringTheOpeningStripMoveKeepsTheStripOnTheShownCar) {
     EXPECT_NEAR(localX("CarPage/Bottom/Strip/CAR1") - strip, 3 * -225.4f, 1e-3f);
 }
 
+TEST_F(GarageCars, AStepDuringThePriceSlideStillBringsThePanelsHome) {
+    storeProgress("0_0_0_0_0_", 0, 0, 1); // the first visit was left before the purchase
+    openGarage();
+    ASSERT_FALSE(tutorial()->tutoShowing);
+    wait(0.2); // the panels are on their way in
+    garage()->SetCarForward();
+    wait(1.0);
+    EXPECT_NEAR(x("CarPage/Bottom/BuyCash"), 60.0f / 800.0f, 1e-4f);
+    EXPECT_NEAR(x("CarPage/Bottom/BuyGold"), 440.0f / 800.0f, 1e-4f);
+}
+
 TEST_F(GarageCars, ThumbnailTapsStepOneCarTowardsANeighbour) {
     struct Case {
         int shown;
