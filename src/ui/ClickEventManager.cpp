@@ -1,7 +1,9 @@
 #include "ui/ClickEventManager.h"
 
 #include "driving/GameManager.h"
+#include "menu_garage/GarageUIController.h"
 #include "menu_garage/MenuManager.h"
+#include "menu_garage/MissionSelectionBars.h"
 #include "progress/Loading.h"
 #include "progress/StaticVariables.h"
 #include "ui/SceneLookup.h"
@@ -52,9 +54,9 @@ void backFromOutside() {
             menu->OnCreditBackClick();
         else
             menu->OnStoreBack();
-    } else if (ClickEventManager::onGarageBack) {
+    } else if (GarageUIController* garage = GarageUIController::_garageUi) {
         ClickEventManager::TakeClickLock();
-        ClickEventManager::onGarageBack();
+        garage->OnMissionBack();
     }
 }
 
@@ -66,6 +68,23 @@ void retryMission() {
     Loading::Open("Garage");
 }
 
+// The garage's rows: each runs on the live garage controller and does nothing elsewhere.
+template <void (GarageUIController::*op)()>
+void onGarage() {
+    if (GarageUIController* garage = GarageUIController::_garageUi) (garage->*op)();
+}
+
+// A tap on the thumbnail of a neighbouring car steps one car towards it. The
+// second test reads the shown car again after the first step, so one tap
+// makes at most one step.
+template <int car>
+void toThumbnail() {
+    GarageUIController* garage = GarageUIController::_garageUi;
+    if (!garage) return;
+    if (car < 5 && StaticVariables::selectedCartoShow == car + 1) garage->SetCarBackward();
+    if (car > 1 && StaticVariables::selectedCartoShow == car - 1) garage->SetCarForward();
+}
+
 // Names are compared exactly: "menu" and "Menu" differ.
 constexpr Command commands[] = {
     {"MenuPlay", Lock::take, [] { Loading::Open("Garage"); }},
@@ -75,6 +94,24 @@ constexpr Command commands[] = {
     {"infoBack", Lock::take, onMenu<&MenuManager::OnCreditBackClick>},
     // Takes the lock itself, and only in the menu and the garage.
     {"BackFromOutSide", Lock::none, backFromOutside},
+    {"CarFront", Lock::take, onGarage<&GarageUIController::SetCarForward>},
+    {"CarBack", Lock::take, onGarage<&GarageUIController::SetCarBackward>},
+    {"CAR1", Lock::none, toThumbnail<1>},
+    {"CAR2", Lock::none, toThumbnail<2>},
+    {"CAR3", Lock::none, toThumbnail<3>},
+    {"CAR4", Lock::none, toThumbnail<4>},
+    {"CAR5", Lock::none, toThumbnail<5>},
+    {"BuyCash", Lock::none, onGarage<&GarageUIController::BuyCarWithMoney>},
+    {"BuyGold", Lock::none, onGarage<&GarageUIController::BuyCarWithGold>},
+    {"CarSelectionPlay", Lock::take, onGarage<&GarageUIController::OnCarSelectionPlay>},
+    // Themes 2 and 3 take the lock whether or not the star total opens them.
+    {"StuntRun", Lock::take, [] { MissionSelectionBars::ChooseTheme(1); }},
+    {"GetAway", Lock::take, [] { MissionSelectionBars::ChooseTheme(2); }},
+    {"Destruction", Lock::take, [] { MissionSelectionBars::ChooseTheme(3); }},
+    {"MissionPlay", Lock::take, onGarage<&GarageUIController::OnMissionPlayButton>},
+    {"MissionBack", Lock::take, onGarage<&GarageUIController::OnMissionBack>},
+    {"NextMission", Lock::take, onGarage<&GarageUIController::NextMission>},
+    {"PrevMission", Lock::take, onGarage<&GarageUIController::PrevMission>},
     {"SOUND", Lock::none, toggleSound},
     {"resume", Lock::none, togglePause},
     {"retry", Lock::none, retryMission},

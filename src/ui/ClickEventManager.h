@@ -19,12 +19,6 @@ public:
     // is gone it reads as empty instead of reaching a destroyed component.
     static inline lw::Ref<GUIClickEvent> _events;
 
-    // The garage's back step for the back key: set by the garage controller
-    // while it is the live one (when it takes GarageUIController::_garageUi)
-    // and cleared when it lets go, so "set" means "the garage is open". The
-    // table does not include the garage controller; this is its way in.
-    static inline std::function<void()> onGarageBack;
-
     void onFirstFrame() override;
 
     // Runs the command bound to the clicked name; none and unknown names do

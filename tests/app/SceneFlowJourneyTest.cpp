@@ -93,7 +93,8 @@ TEST_F(FirstStart, ReachesTheMenuAfterOneSecondAndTheGarageThroughTheLoadingScre
     EXPECT_LT(menu, play);
     EXPECT_LT(play, garage);
 
-    // The store holds every key of the progress record at its first-run value.
+    // The store holds every key of the progress record at its first-run value,
+    // but for the garage tutorial, which records itself shown as it starts.
     std::string notice;
     auto store = lw::SqlitePrefStore::open((dir / "journey.sqlite").string(), &notice);
     ASSERT_TRUE(store) << notice;
@@ -103,7 +104,7 @@ TEST_F(FirstStart, ReachesTheMenuAfterOneSecondAndTheGarageThroughTheLoadingScre
         {"UnlockedTheme3Stars", "0_0_0_0_0_"}, {"Theme1UnlockedLevels", 0}, {"Theme2UnlockedLevels", 0},
         {"Theme3UnlockedLevels", 0}, {"TotalGold", 5}, {"TotalMoney", 0}, {"StuntLevelStars", 0},
         {"DestroyLevelStars", 0}, {"GetAwayLevelStars", 0}, {"TutorialShown", "false"},
-        {"GarageTutorialShown", "false"}, {"CurrentlyUsingCar", 1}, {"SubmitScore", 0}, {"RatePopShown", "false"},
+        {"GarageTutorialShown", "true"}, {"CurrentlyUsingCar", 1}, {"SubmitScore", 0}, {"RatePopShown", "false"},
         {"isFirstTime", 1}, {"Sound", "On"}, {"OneTimeSoundCheck", 1},
     };
     for (const auto& [key, value] : keys) {

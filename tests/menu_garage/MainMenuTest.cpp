@@ -3,7 +3,9 @@
 // read-outs, the lights, and the credits roll.
 #include "ui/UiWorld.h"
 
+#include "menu_garage/GarageUIController.h"
 #include "menu_garage/MenuManager.h"
+#include "progress/Loading.h"
 #include "menu_garage/SwipeForCredits.h"
 #include "platform/gui/ScreenText.h"
 
@@ -17,11 +19,6 @@ protected:
     void SetUp() override {
         UiWorld::SetUp();
         SwipeForCredits::moveCredits = false;
-        ClickEventManager::onGarageBack = nullptr;
-    }
-    void TearDown() override {
-        ClickEventManager::onGarageBack = nullptr;
-        UiWorld::TearDown();
     }
     // The menu with its buttons in place (they come in over about 1.5 s).
     void openMenu() {
@@ -237,22 +234,21 @@ TEST_F(MainMenu, MenuRowsNeedTheMenuAndTakeTheLock) {
     }
 }
 
-TEST_F(MainMenu, BackKeyGoesToTheGarageHookOutsideTheMenuAndNowhereElse) {
-    int garageBacks = 0;
+TEST_F(MainMenu, BackKeyActsInTheMenuAndTheGarageAndNowhereElse) {
     loadScreen("");
     ClickEventManager::CheckGUIClick(std::string("BackFromOutSide"));
     EXPECT_FALSE(buttons()->clickedNow) << "no menu and no garage: not even the lock";
 
-    ClickEventManager::onGarageBack = [&garageBacks] { ++garageBacks; };
+    // In the garage (tutorial already seen, car page showing) the back key is
+    // the garage's back step, which leaves for the menu.
+    lw::Prefs::setString("GarageTutorialShown", "true");
+    lw::Prefs::setString("UnlockedCars", "1_0_0_0_0_");
+    load("Garage");
+    wait(1.5);
+    ASSERT_NE(GarageUIController::_garageUi, nullptr);
     ClickEventManager::CheckGUIClick(std::string("BackFromOutSide"));
-    EXPECT_EQ(garageBacks, 1);
     EXPECT_TRUE(buttons()->clickedNow);
-
-    // The menu comes first, even with a garage hook left set.
-    openMenu();
-    ClickEventManager::CheckGUIClick(std::string("BackFromOutSide"));
-    EXPECT_EQ(garageBacks, 1);
-    EXPECT_TRUE(buttons()->clickedNow);
+    EXPECT_EQ(Loading::levelname, "Menu");
 }
 
 // The roll on its own, on a plain object: heights in position units.
