@@ -1,3 +1,84 @@
 #include "cameras/CameraFollow.h"
 
+#include <string>
+
 LW_REGISTER_COMPONENT(CameraFollow);
+
+void CameraFollow::declare(lw::TypeBuilder<CameraFollow>& t) {
+    t.field("_cameraEffect", &CameraFollow::_cameraEffect);
+    t.field("target", &CameraFollow::target);
+    t.field("smooth", &CameraFollow::smooth);
+    t.field("distance", &CameraFollow::distance);
+    t.field("yOffset", &CameraFollow::yOffset);
+    t.field("lookatX", &CameraFollow::lookatX);
+    t.field("lookatY", &CameraFollow::lookatY);
+    t.field("lookatZ", &CameraFollow::lookatZ);
+    t.field("goFar", &CameraFollow::goFar);
+    t.field("firstTime", &CameraFollow::firstTime);
+    t.message("SetYoffsetValue", &CameraFollow::SetYoffsetValue);
+    t.message("After", &CameraFollow::After);
+}
+
+void CameraFollow::onFirstFrame() {
+    goFar = true;
+    firstTime = true;
+    // The height grows and shrinks by a share of itself: from 0 or below it never reaches the band.
+    if (_cameraEffect == CameraFollowEffects::Effect1 && !(yOffset > 0.0f))
+        lw::Log::warning("camera", "\"" + object().path() + "\": CameraFollow.yOffset is " + std::to_string(yOffset) +
+                                       "; it must be above 0 for the height to move between 8 and 15");
+    if (!target) lw::Log::error("camera", "\"" + object().path() + "\": CameraFollow.target is not set");
+}
+
+void CameraFollow::onLateFrame() {
+    lw::Object* followed = target.get();
+    if (!followed) return; // nothing to film: the camera stays where it is
+    lw::Transform& cam = transform();
+    const lw::Transform& car = followed->transform();
+    const glm::vec3 carAt = car.position();
+
+    if (_cameraEffect == CameraFollowEffects::Effect2) {
+        cam.lookAt(carAt);
+        return;
+    }
+
+    const float dt = world().clock().deltaTime;
+    if (cam.position().z > carAt.z) {
+        // Still ahead of the car: creep along its heading and watch it come.
+        if (glm::distance(cam.position(), carAt) < approachRange) {
+            // The car's heading taken as if it were in the camera's own axes,
+            // then moved along in those axes again: for a camera turned 0 or
+            // 180 degrees about the vertical this is the car's heading itself.
+            const glm::vec3 step = cam.transformDirection(car.forward()) * (dt * approachSpeed);
+            cam.translate(step, lw::Space::Self);
+        }
+        cam.lookAt(carAt);
+        return;
+    }
+
+    SetYoffsetValue();
+    if (firstTime) {
+        invoke("After", leaveLowAfter);
+        firstTime = false;
+    }
+    const float heading = lw::smoothDampAngle(cam.eulerAngles().y, car.eulerAngles().y, yVelocity, smooth, dt);
+    const glm::quat turn = glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0));
+    cam.setPosition(carAt + turn * glm::vec3(0.0f, yOffset, -distance));
+    cam.lookAt(carAt + glm::vec3(lookatX, lookatY, lookatZ));
+}
+
+void CameraFollow::SetYoffsetValue() {
+    const float dt = world().clock().deltaTime;
+    if (goFar) {
+        if (yOffset > lowHeight)
+            yOffset -= riseRate * yOffset * dt;
+        else
+            yOffset = lowHeight;
+    } else {
+        if (yOffset < highHeight)
+            yOffset += riseRate * yOffset * dt;
+        else
+            yOffset = highHeight;
+    }
+}
+
+void CameraFollow::After() { goFar = false; }

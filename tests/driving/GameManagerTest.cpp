@@ -26,6 +26,7 @@ protected:
         S::selectedLevelNumber = level;
         S::selectedCartoShow = car;
         S::tutoShown = tutoShown;
+        world->setTimeScale(1.0f); // as the loading screen leaves it (a won drive before ends in slow motion)
         loadScene();
         gm = GameManager::_manager;
         ASSERT_NE(gm, nullptr);
@@ -82,7 +83,7 @@ TEST_F(Mission, IntroCameraOfTheThemeRunsFourSecondsThenTheCarIsFreedTwoSecondsL
 TEST_F(Mission, ThemeThreeCameraLeavesItsRigKeepingItsPlace) {
     S::selectedThemeNumber = 3;
     loadScene();
-    const glm::vec3 placed = find("Player/IntroCams/Rig3/Intro3")->transform().position();
+    const glm::vec3 placed = find("IntroRig3/Intro3")->transform().position();
     step();
     lw::Object* cam = find("Intro3");
     ASSERT_NE(cam, nullptr) << "a top-level object now";
@@ -116,7 +117,7 @@ TEST_F(Mission, TutorialFlagIsReadAtTheFirstFrameAndAgainWhenTheCarIsFreed) {
 
 TEST_F(Mission, ThemeOutsideOneToThreeHasNoIntroAndWaitsForTheStartTrigger) {
     startMission(0, 1, 1, "true");
-    for (const char* cam : {"Player/IntroCams/Intro1", "Player/IntroCams/Intro2", "Player/IntroCams/Rig3/Intro3"}) EXPECT_FALSE(active(cam));
+    for (const char* cam : {"Player/IntroCams/Intro1", "Player/IntroCams/Intro2", "IntroRig3/Intro3"}) EXPECT_FALSE(active(cam));
     runUntil(7.0);
     EXPECT_EQ(carState(), CarState::animating);
     gm->GameStart();
@@ -144,7 +145,7 @@ TEST_F(Mission, FirstFrameSetsCountersCarBodyObjectiveAndMusic) {
     for (int car = 1; car <= 5; ++car)
         EXPECT_EQ(active("Player/PlayerCar/Car" + std::to_string(car)), car == 4) << car;
     EXPECT_FALSE(active("Hud/PlayArea/ObjectiveTitle")) << "the police theme has no objective";
-    EXPECT_EQ(gm->_cameraFollow.get(), component<CameraFollow>("Player/MainCamera"));
+    EXPECT_EQ(gm->_cameraFollow.get(), component<CameraFollow>("MainCamera"));
     EXPECT_EQ(gm->_uimanager.get(), component<UiElementsManager>("GameManager"));
     // The holder's own source now plays the driving music.
     auto* music = AudioManager::_manager->get<lw::AudioSource>();
@@ -257,7 +258,7 @@ TEST_F(Mission, WinStepTwoSecondsAfterTheEndTriggerRecordsTheMission) {
     EXPECT_FLOAT_EQ(gm->_carSpeed, 0.0f);
     EXPECT_TRUE(active("Hud/MissionComplete"));
     EXPECT_FALSE(active("Hud/PlayArea"));
-    EXPECT_TRUE(active("Player/LevelWinCamera"));
+    EXPECT_TRUE(gm->levelWinCamera->activeInScene()) << "the end camera (it leaves the moving root once it shows)";
     EXPECT_TRUE(active("Player/IntroCams/WinView")) << "switched off and on again";
     EXPECT_FLOAT_EQ(component<lw::AudioSource>("Player/PlayerCar/EngineSound")->volume, 0.0f);
     EXPECT_TRUE(police->get<PoliceCar>()->stopCar);

@@ -169,14 +169,16 @@ TEST_F(Traffic, PoliceFollowAtTheMissionSpeedAndBrakeToAStopAfterAWin) {
     frame();
     EXPECT_TRUE(log.contains("[police] CAlling Stop"));
     const float v0 = police->currentSpeed();
-    seconds(0.5);
+    // The end camera plays the win in half-speed slow motion: 1 s here is 0.5 s of game time.
+    ASSERT_FLOAT_EQ(world->timeScale(), 0.5f);
+    seconds(1.0);
     EXPECT_NEAR(police->currentSpeed(), v0 - 75.0f, 1.0f) << "150 a second";
-    seconds(1.5);
+    seconds(3.0);
     EXPECT_LE(police->currentSpeed(), 0.0f);
     const float stopped = z(police);
     EXPECT_GT(stopped, braking);
     log.clear();
-    seconds(0.5);
+    seconds(1.0);
     EXPECT_EQ(z(police), stopped) << "and stands without rolling back";
     EXPECT_FALSE(log.contains("CAlling Stop"));
 }

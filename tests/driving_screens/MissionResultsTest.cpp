@@ -63,6 +63,7 @@ protected:
         S::totalGameScore = 1000;
         S::totalGameGold = 5;
         lw::Prefs::setInt("SubmitScore", 7000);
+        world->setTimeScale(1.0f); // as the loading screen leaves it; a win ends in slow motion
         load("GameScene1");
         step();
         gm = GameManager::_manager;

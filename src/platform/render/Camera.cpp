@@ -45,6 +45,11 @@ std::vector<Camera*> Camera::allEnabled(const World& world) {
     return out;
 }
 
+Camera* Camera::onTop(const World& world) {
+    const std::vector<Camera*> all = allEnabled(world);
+    return all.empty() ? nullptr : all.back();
+}
+
 glm::mat4 Camera::viewMatrix() const {
     // The inverse of the camera's placement, without its scale.
     const glm::mat3 r = glm::mat3_cast(glm::inverse(transform().rotation()));

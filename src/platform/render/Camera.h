@@ -43,6 +43,10 @@ public:
     static Camera* main(const World& world);
     // The enabled cameras of a world, by depth (equal depths in enable order).
     static std::vector<Camera*> allEnabled(const World& world);
+    // The camera whose picture fills the screen: the enabled one of the highest
+    // depth, the newest among equals. Every camera covers the whole screen, so
+    // drawing them in rising depth would show only this one; or null.
+    static Camera* onTop(const World& world);
 
     bool isMainCamera() const;
     glm::mat4 viewMatrix() const;

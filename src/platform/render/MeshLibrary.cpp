@@ -807,7 +807,9 @@ Mesh makeBoard() {
 // `finish` makes it chequered, otherwise green with a white band.
 Mesh makeGate(const char* name, bool finish) {
     MeshBuilder b(name);
-    const float x = 12.6f, p = 0.7f, top = 9.5f, y0 = 7.2f, hz = 0.35f;
+    // The banner hangs above the chase camera's height (15 over the road), so the
+    // camera passes under it instead of sweeping it down across the car.
+    const float x = 12.6f, p = 0.7f, top = 19.0f, y0 = 16.4f, hz = 0.35f;
     const glm::vec3 up(0, 1, 0);
     // Pillars in two-colour bands.
     const Color a = finish ? Color{0.1f, 0.1f, 0.12f} : Color{0.15f, 0.7f, 0.3f};

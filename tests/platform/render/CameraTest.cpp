@@ -97,6 +97,21 @@ TEST_F(Cameras, MainIsTheEnabledTaggedOrFlaggedCamera) {
     EXPECT_EQ(Camera::main(world), intro);
 }
 
+TEST_F(Cameras, TheScreenShowsTheEnabledCameraOfTheHighestDepth) {
+    EXPECT_EQ(Camera::onTop(world), cam);
+    auto* intro = world.createObject("Intro")->add<Camera>();
+    EXPECT_EQ(Camera::onTop(world), intro) << "equal depths: the newest enabled";
+    cam->setEnabled(false);
+    cam->setEnabled(true);
+    EXPECT_EQ(Camera::onTop(world), cam);
+    intro->depth = 1;
+    EXPECT_EQ(Camera::onTop(world), intro) << "a higher depth wins, enabled earlier or not";
+    intro->object().setActive(false);
+    EXPECT_EQ(Camera::onTop(world), cam);
+    cam->setEnabled(false);
+    EXPECT_EQ(Camera::onTop(world), nullptr);
+}
+
 TEST_F(Cameras, CullDistancesFallBackToTheFarClip) {
     std::vector<float> d(32, 0.0f);
     d[13] = d[19] = 50.0f;

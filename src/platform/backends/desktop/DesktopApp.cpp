@@ -96,7 +96,7 @@ void warnHeadlessOnly(const HeadlessOptions& o) {
 } // namespace
 
 void clearToBackground(World& world, int /*width*/, int /*height*/) {
-    const Camera* camera = Camera::main(world);
+    const Camera* camera = Camera::onTop(world);
     const Color c = camera ? camera->backgroundColor : Color(0.35f, 0.6f, 0.9f, 1.0f);
     glClearColor(c.r, c.g, c.b, c.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

@@ -1025,7 +1025,8 @@ bool GlRenderer::render(World& world, int width, int height) {
     glDisable(GL_DITHER);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
-    const Camera* camera = Camera::main(world);
+    // An intro or end camera of a higher depth takes the screen over from the main one.
+    const Camera* camera = Camera::onTop(world);
     // Without a camera the GUI still draws, over the sky colour.
     const Color bg = camera ? camera->backgroundColor : Color(0.35f, 0.6f, 0.9f, 1.0f);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);

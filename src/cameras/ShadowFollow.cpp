@@ -1,0 +1,12 @@
+#include "cameras/ShadowFollow.h"
+
+LW_REGISTER_COMPONENT(ShadowFollow);
+
+void ShadowFollow::onFrame() {
+    lw::Object* followed = _target.get();
+    if (!followed) return;
+    const lw::Transform& from = followed->transform();
+    lw::Transform& t = transform();
+    t.setPosition(from.position() + glm::vec3(x, y, z));
+    t.setLocalEulerAngles({0.0f, from.localEulerAngles().y, 0.0f});
+}

@@ -1,0 +1,3 @@
+#include "cameras/SmoothFollow.h"
+
+LW_REGISTER_COMPONENT(SmoothFollow);
