@@ -473,7 +473,16 @@ Mesh makeWheel() {
 // One tile of the three-lane road with its kerbs and pavements, `length` long
 // from z = 0. The dashes between the lanes repeat every laneDashPeriod, so
 // tiles of either length join without a break in the pattern.
-Mesh makeRoad(const char* name, float length) {
+// What lies beyond the kerbs: the town's pavement, or a verge of grass or sand
+// in two tones (the bands racing past show speed where there are no slabs).
+struct Verge {
+    Color a, b, side;
+};
+const Verge kPavement{kPaving, kPavingDark, kPavingDark};
+const Verge kGrassVerge{{0.47f, 0.76f, 0.36f}, {0.42f, 0.7f, 0.33f}, {0.36f, 0.56f, 0.28f}};
+const Verge kSandVerge{{0.9f, 0.74f, 0.5f}, {0.84f, 0.67f, 0.44f}, {0.7f, 0.52f, 0.34f}};
+
+Mesh makeRoad(const char* name, float length, const Verge& verge = kPavement) {
     MeshBuilder b(name);
     const float edge = MeshLibrary::roadHalfWidth, kerbOut = edge + 0.8f, walk = MeshLibrary::sidewalkHalfWidth;
     const float kh = MeshLibrary::kerbHeight, period = MeshLibrary::laneDashPeriod, dash = period * 0.5f;
@@ -526,11 +535,11 @@ Mesh makeRoad(const char* name, float length) {
         const int slabs = std::max(1, int(std::lround(length / slab)));
         const float slabLen = length / float(slabs);
         for (int i = 0; i < slabs; ++i) {
-            b.color(i % 2 == 0 ? kPaving : kPavingDark);
+            b.color(i % 2 == 0 ? verge.a : verge.b);
             const float xa = side * kerbOut, xb = side * walk;
             groundQuad(b, std::min(xa, xb), std::max(xa, xb), slabLen * float(i), slabLen * float(i + 1), kh);
         }
-        b.color(kPavingDark);
+        b.color(verge.side);
         const float xo = side * walk;
         b.quadFacing({xo, 0, 0}, {xo, 0, length}, {xo, kh, length}, {xo, kh, 0}, {side, 0, 0});
     }
@@ -888,6 +897,74 @@ Mesh makeTree() {
     return b.build();
 }
 
+// A desert butte, about 24 high on a 16 wide foot: stacked layers of rock that
+// narrow upward, each a band of red, rust or sand, with a flat top. Its faces
+// are uneven (eight sides of varying reach), so two turned copies differ.
+Mesh makeMesa() {
+    MeshBuilder b("mesa");
+    struct Layer {
+        float y0, y1, r0, r1;
+        Color c;
+    };
+    const Layer layers[] = {
+        {0.0f, 3.0f, 8.0f, 7.0f, {0.78f, 0.45f, 0.3f}},  {3.0f, 8.0f, 7.0f, 6.2f, {0.88f, 0.56f, 0.36f}},
+        {8.0f, 9.5f, 6.2f, 6.0f, {0.95f, 0.78f, 0.55f}}, {9.5f, 16.0f, 6.0f, 5.0f, {0.82f, 0.42f, 0.28f}},
+        {16.0f, 17.2f, 5.0f, 4.9f, {0.96f, 0.8f, 0.58f}}, {17.2f, 23.5f, 4.9f, 4.1f, {0.72f, 0.36f, 0.25f}},
+    };
+    const int sidesN = 8;
+    auto reach = [&](int k) { return 0.82f + 0.3f * hash01(uint32_t(k) * 13u + 3u); };
+    auto at = [&](int k, float r, float y) {
+        const float a = 6.2831853f * float(k) / float(sidesN);
+        return glm::vec3(std::cos(a) * r * reach(k), y, std::sin(a) * r * reach(k) * 0.8f);
+    };
+    for (const Layer& l : layers) {
+        b.color(l.c);
+        for (int k = 0; k < sidesN; ++k) {
+            const int n = (k + 1) % sidesN;
+            const glm::vec3 p0 = at(k, l.r0, l.y0), p1 = at(n, l.r0, l.y0), p2 = at(n, l.r1, l.y1), p3 = at(k, l.r1, l.y1);
+            const glm::vec3 mid = (p0 + p1 + p2 + p3) * 0.25f;
+            b.quadFacing(p0, p1, p2, p3, glm::vec3(mid.x, 0.0f, mid.z));
+        }
+    }
+    // The flat top.
+    const Layer& top = layers[std::size(layers) - 1];
+    b.color({0.86f, 0.6f, 0.4f});
+    const glm::vec3 c(0, top.y1, 0);
+    for (int k = 0; k < sidesN; ++k)
+        b.triangleFacing(c, at(k, top.r1, top.y1), at((k + 1) % sidesN, top.r1, top.y1), {0, 1, 0});
+    return b.build();
+}
+
+// A saguaro, about 5 high: a ribbed trunk with two arms bent upward.
+Mesh makeCactus() {
+    MeshBuilder b("cactus");
+    b.color({0.3f, 0.62f, 0.32f});
+    b.cylinder({0, 0, 0}, {0, 4.6f, 0}, 0.45f, 0.4f, 6);
+    b.cylinder({0, 4.6f, 0}, {0, 5.0f, 0}, 0.4f, 0.15f, 6);
+    b.color({0.34f, 0.68f, 0.36f});
+    b.cylinder({0.3f, 1.9f, 0}, {1.2f, 1.9f, 0}, 0.26f, 0.26f, 6);
+    b.cylinder({1.2f, 1.75f, 0}, {1.2f, 3.5f, 0}, 0.28f, 0.22f, 6);
+    b.cylinder({-0.3f, 2.6f, 0}, {-1.0f, 2.6f, 0}, 0.24f, 0.24f, 6);
+    b.cylinder({-1.0f, 2.45f, 0}, {-1.0f, 3.9f, 0}, 0.26f, 0.2f, 6);
+    return b.build();
+}
+
+// A round shrub, about 2 high, in two greens with a flower-dotted crown.
+Mesh makeBush() {
+    MeshBuilder b("bush");
+    b.color({0.32f, 0.6f, 0.28f});
+    b.cylinder({0, 0, 0}, {0, 1.2f, 0}, 1.3f, 1.5f, 7);
+    b.color({0.4f, 0.72f, 0.32f});
+    b.cylinder({0, 1.2f, 0}, {0, 2.1f, 0}, 1.5f, 0.5f, 7);
+    b.color({1.0f, 0.85f, 0.35f});
+    for (int k = 0; k < 5; ++k) {
+        const float a = 6.2831853f * float(k) / 5.0f + 0.4f;
+        const glm::vec3 p(std::cos(a) * 1.05f, 1.55f, std::sin(a) * 1.05f);
+        b.box(p - glm::vec3(0.16f), p + glm::vec3(0.16f));
+    }
+    return b.build();
+}
+
 // ---- the catalogue --------------------------------------------------------------
 
 struct Entry {
@@ -917,6 +994,13 @@ const std::vector<Entry>& catalogue() {
         {"bus", makeBus, &kBusLayout},
         {"road", [] { return makeRoad("road", MeshLibrary::roadTileLength); }},
         {"road_short", [] { return makeRoad("road_short", MeshLibrary::roadShortTileLength); }},
+        {"road_country", [] { return makeRoad("road_country", MeshLibrary::roadTileLength, kGrassVerge); }},
+        {"road_country_short", [] { return makeRoad("road_country_short", MeshLibrary::roadShortTileLength, kGrassVerge); }},
+        {"road_desert", [] { return makeRoad("road_desert", MeshLibrary::roadTileLength, kSandVerge); }},
+        {"road_desert_short", [] { return makeRoad("road_desert_short", MeshLibrary::roadShortTileLength, kSandVerge); }},
+        {"mesa", makeMesa},
+        {"cactus", makeCactus},
+        {"bush", makeBush},
         {"tunnel", makeTunnel},
         {"building_tower", makeTower},
         {"building_block", makeBlock},

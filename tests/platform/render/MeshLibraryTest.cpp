@@ -53,6 +53,10 @@ TEST(MeshLibrary, NamedMeshesHaveTheirDocumentedBounds) {
         {"wheel", {-0.21f, -0.49f, -0.5f}, {0.21f, 0.49f, 0.5f}},
         {"road", {-e, 0, 0}, {e, k, MeshLibrary::roadTileLength}},
         {"road_short", {-e, 0, 0}, {e, k, MeshLibrary::roadShortTileLength}},
+        {"road_country", {-e, 0, 0}, {e, k, MeshLibrary::roadTileLength}},
+        {"road_country_short", {-e, 0, 0}, {e, k, MeshLibrary::roadShortTileLength}},
+        {"road_desert", {-e, 0, 0}, {e, k, MeshLibrary::roadTileLength}},
+        {"road_desert_short", {-e, 0, 0}, {e, k, MeshLibrary::roadShortTileLength}},
         {"tunnel", {-13.5f, 0, 0}, {13.5f, 10.6f, MeshLibrary::roadTileLength}},
         {"ramp", {-3, 0, -5}, {3, 2.7f, 5}},
         {"boost_pad", {-2.5f, 0, -4}, {2.5f, 0.12f, 4}},
@@ -82,13 +86,13 @@ TEST(MeshLibrary, NamedMeshesHaveTheirDocumentedBounds) {
         }
     }
     // Props stand on the ground.
-    for (const char* name : {"rock", "tree", "lamp_post"}) EXPECT_NEAR(MeshLibrary::builtIn(name)->boundsMin().y, 0.0f, 1e-4f) << name;
+    for (const char* name : {"rock", "tree", "lamp_post", "mesa", "cactus", "bush"}) EXPECT_NEAR(MeshLibrary::builtIn(name)->boundsMin().y, 0.0f, 1e-4f) << name;
 }
 
 TEST(MeshLibrary, TheRoadHasThreeLanesOfSevenWithMarksBetweenThem) {
     ASSERT_EQ(MeshLibrary::laneCenters[1] - MeshLibrary::laneCenters[0], MeshLibrary::laneWidth);
     ASSERT_EQ(MeshLibrary::laneCenters[2] - MeshLibrary::laneCenters[1], MeshLibrary::laneWidth);
-    for (const char* name : {"road", "road_short"}) {
+    for (const char* name : {"road", "road_short", "road_country", "road_country_short", "road_desert", "road_desert_short"}) {
         SCOPED_TRACE(name);
         const Mesh* road = MeshLibrary::builtIn(name);
         std::set<float> markEdges;

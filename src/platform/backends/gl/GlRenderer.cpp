@@ -600,7 +600,12 @@ void GlRenderer::Impl::addMesh(World& world, MeshRenderer& r, const glm::mat4& v
     const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh->boundsCenter(), 1.0f));
     const float radius = mesh->boundingRadius() * scale;
     if (!std::isfinite(centre.x + centre.y + centre.z + radius)) return;
-    if (glm::distance(centre, eye) > camera.cullDistance(r.object().layer()) || !frustum.sees(centre, radius)) {
+    // A layer's own cull distance drops whole objects by where they stand (small
+    // props far off); the far clip keeps anything of which a part is in reach, so
+    // long ground planes and road pieces whose centre lies beyond it still draw.
+    const float reach = camera.cullDistance(r.object().layer());
+    const float slack = reach >= camera.farClip ? radius : 0.0f;
+    if (glm::distance(centre, eye) - slack > reach || !frustum.sees(centre, radius)) {
         ++stats.culled;
         return;
     }

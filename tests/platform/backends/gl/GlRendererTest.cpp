@@ -166,6 +166,31 @@ TEST_F(Renderer, FacesShowTheirFrontOnlyAndMirroringKeepsThem) {
     }
 }
 
+TEST_F(Renderer, TheFarClipKeepsLongPiecesThatReachIntoViewButALayerDistanceDropsWholeObjects) {
+    // Straight down on a ground plane 4000 long whose centre lies 1900 away,
+    // beyond the far clip of 900: the part under the camera still draws.
+    Camera* camera = addCamera({0, 5, 0});
+    camera->farClip = 900.0f;
+    camera->transform().setLocalEulerAngles({90, 0, 0});
+    addMesh("plane", {0, 0, 1900}, unlit({1, 1, 0, 1}))->transform().setLocalScale({40, 1, 4000});
+    render();
+    EXPECT_TRUE(near(centre(), {255, 255, 0, 255}, 0));
+
+    // A layer's own cull distance goes by where the object stands.
+    freshWorld();
+    camera = addCamera({0, 5, 0});
+    camera->transform().setLocalEulerAngles({90, 0, 0});
+    std::vector<float> distances(32, 0.0f);
+    distances[5] = 500.0f;
+    camera->setLayerCullDistances(distances);
+    MeshRenderer* far = addMesh("plane", {0, 0, 1900}, unlit({1, 1, 0, 1}));
+    far->transform().setLocalScale({40, 1, 4000});
+    far->object().setLayer(5);
+    render();
+    EXPECT_TRUE(near(centre(), bytes(kBackground), 0));
+    EXPECT_EQ(renderer->lastFrameStats().culled, 1);
+}
+
 TEST_F(Renderer, TransparentRenderersBlendBackToFrontOverOpaqueOnes) {
     const Color kNear{1, 0, 0, 0.5f}, kFar{0, 0, 1, 0.5f}, kOpaque{0, 1, 0, 1};
     auto blended = [](const Color& top, const Color& under) {
