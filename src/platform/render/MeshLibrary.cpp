@@ -25,8 +25,10 @@ constexpr Color kBody{1.0f, 1.0f, 1.0f};        // takes the material colour as 
 constexpr Color kBodyShade{0.72f, 0.72f, 0.74f}; // a darker shade of the material colour
 constexpr Color kGlass{0.16f, 0.22f, 0.33f};
 constexpr Color kTrim{0.2f, 0.21f, 0.24f};
-constexpr Color kHeadlight{1.0f, 0.97f, 0.82f};
-constexpr Color kTaillight{0.95f, 0.14f, 0.12f};
+// Lamps carry an alpha below 1: on opaque materials the renderer lets them
+// glow by 1 - alpha, so lights read on the shaded side and at a distance.
+constexpr Color kHeadlight{1.0f, 0.97f, 0.82f, 0.0f};
+constexpr Color kTaillight{1.0f, 0.12f, 0.1f, 0.1f};
 constexpr Color kTyre{0.12f, 0.12f, 0.14f};
 constexpr Color kHub{0.82f, 0.84f, 0.88f};
 constexpr Color kHubDark{0.45f, 0.47f, 0.52f};
@@ -37,7 +39,7 @@ constexpr Color kKerbRed{0.9f, 0.2f, 0.18f};
 constexpr Color kKerbWhite{0.95f, 0.95f, 0.95f};
 constexpr Color kPaving{0.82f, 0.8f, 0.76f};
 constexpr Color kPavingDark{0.74f, 0.72f, 0.68f};
-constexpr Color kWindowLit{1.0f, 0.9f, 0.55f};
+constexpr Color kWindowLit{1.0f, 0.9f, 0.55f, 0.35f};
 constexpr Color kConcrete{0.64f, 0.64f, 0.68f};
 constexpr Color kMagenta{1.0f, 0.0f, 1.0f};
 
@@ -384,10 +386,10 @@ Mesh makePolice() {
     const float y = s.roof, z0 = -0.55f, z1 = -0.2f;
     b.color(kTrim);
     b.box({-0.7f, y, z0}, {0.7f, y + 0.06f, z1});
-    b.color({1.0f, 0.12f, 0.1f});
-    b.box({-0.68f, y + 0.06f, z0 + 0.02f}, {-0.08f, y + 0.26f, z1 - 0.02f});
-    b.color({0.1f, 0.35f, 1.0f});
-    b.box({0.08f, y + 0.06f, z0 + 0.02f}, {0.68f, y + 0.26f, z1 - 0.02f});
+    b.color({1.0f, 0.1f, 0.08f, 0.0f});
+    b.box({-0.68f, y + 0.06f, z0 + 0.02f}, {-0.08f, y + 0.3f, z1 - 0.02f});
+    b.color({0.1f, 0.4f, 1.0f, 0.0f});
+    b.box({0.08f, y + 0.06f, z0 + 0.02f}, {0.68f, y + 0.3f, z1 - 0.02f});
     b.color(kBody);
     b.box({-0.08f, y + 0.06f, z0 + 0.04f}, {0.08f, y + 0.2f, z1 - 0.04f});
     return b.build();
@@ -556,7 +558,7 @@ Mesh makeTunnel() {
     const std::vector<glm::vec2> outer{{-13.5f, 0}, {-13.5f, 7.6f}, {-9.5f, 10.6f}, {9.5f, 10.6f}, {13.5f, 7.6f}, {13.5f, 0}};
     const glm::vec2 axis(0, 4);
     const Color wall{0.93f, 0.9f, 0.8f}, skirting{0.32f, 0.33f, 0.38f}, stripe{0.98f, 0.55f, 0.15f};
-    const Color ceiling{0.62f, 0.63f, 0.68f}, lamp{1.0f, 0.96f, 0.75f};
+    const Color ceiling{0.62f, 0.63f, 0.68f}, lamp{1.0f, 0.96f, 0.75f, 0.0f};
     const float lampEvery = 10.0f, lampLength = 4.0f;
     auto face = [&](glm::vec2 p, glm::vec2 q, float z0, float z1, glm::vec2 outward) {
         b.quadFacing({p.x, p.y, z0}, {q.x, q.y, z0}, {q.x, q.y, z1}, {p.x, p.y, z1}, {outward.x, outward.y, 0});
@@ -880,7 +882,7 @@ Mesh makeLampPost() {
     b.cylinder({0, 0.6f, 0}, {0, 7.0f, 0}, 0.13f, 0.1f, 8);
     b.box({-2.2f, 6.85f, -0.08f}, {0.05f, 7.0f, 0.08f});
     b.box({-2.6f, 6.7f, -0.25f}, {-1.8f, 6.95f, 0.25f});
-    b.color({1.0f, 0.95f, 0.7f});
+    b.color({1.0f, 0.95f, 0.7f, 0.0f});
     b.box({-2.5f, 6.62f, -0.2f}, {-1.9f, 6.7f, 0.2f});
     return b.build();
 }

@@ -69,7 +69,7 @@ TEST(MeshLibrary, NamedMeshesHaveTheirDocumentedBounds) {
         {"car_buggy", {-0.95f, 0.56f, -2.05f}, {0.95f, 1.95f, 2.17f}},
         {"car_super", {-1.27f, 0.16f, -2.7f}, {1.27f, 1.34f, 2.7f}},
         {"car_traffic", {-1.22f, 0.28f, -2.6f}, {1.22f, 1.62f, 2.6f}},
-        {"car_police", {-1.22f, 0.28f, -2.6f}, {1.22f, 1.88f, 2.6f}},
+        {"car_police", {-1.22f, 0.28f, -2.6f}, {1.22f, 1.92f, 2.6f}},
         {"bus", {-1.45f, 0.34f, -6.12f}, {1.45f, 3.6f, 6.12f}},
         {"building_shop", {-7.4f, 0, -6.4f}, {7.4f, 9.95f, 6.4f}},
         {"building_block", {-8.15f, 0, -6.15f}, {8.15f, 21.95f, 6.15f}},

@@ -58,6 +58,8 @@ out vec4 vColor;
 out vec2 vUv;
 out vec3 vWorld;
 out vec3 vLight;
+out float vGlow;
+out vec3 vOwn;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -70,6 +72,11 @@ void main() {
     vec3 lit = uAmbient * (0.85 + 0.15 * n.y) + uLightColor * diffuse;
     vLight = mix(vec3(1.0), lit, uLit);
     vColor = aColor * aTint;
+    // On opaque materials a vertex alpha below 1 marks a lamp: it keeps its
+    // own colour (a red tail light on a blue body) and glows by 1 - alpha, so
+    // it reads on the shaded side too.
+    vGlow = 1.0 - aColor.a;
+    vOwn = aColor.rgb;
     vUv = aUv * aUvTransform.xy + aUvTransform.zw;
     vWorld = world.xyz;
     gl_Position = uViewProjection * world;
@@ -87,11 +94,14 @@ in vec4 vColor;
 in vec2 vUv;
 in vec3 vWorld;
 in vec3 vLight;
+in float vGlow;
+in vec3 vOwn;
 out vec4 fragColor;
 void main() {
     vec4 texel = texture(uTexture, vUv);
-    vec4 c = uOpaque > 0.5 ? vec4(vColor.rgb * texel.rgb, 1.0) : vec4(vColor.rgb * vColor.a, vColor.a) * texel;
-    c.rgb *= vLight;
+    vec3 opaque = vGlow > 0.001 ? vOwn : vColor.rgb * texel.rgb;
+    vec4 c = uOpaque > 0.5 ? vec4(opaque, 1.0) : vec4(vColor.rgb * vColor.a, vColor.a) * texel;
+    c.rgb *= uOpaque > 0.5 ? mix(vLight, vec3(1.2), vGlow) : vLight;
     float fog = uFog.z * clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
     c.rgb = mix(c.rgb, uFogColor * c.a, fog);
     fragColor = c;

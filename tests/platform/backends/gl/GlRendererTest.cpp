@@ -4,6 +4,7 @@
 #ifdef LANEWAY_GL_TESTS
 
 #include "platform/render/Light.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/TextureLibrary.h"
 
@@ -189,6 +190,34 @@ TEST_F(Renderer, TheFarClipKeepsLongPiecesThatReachIntoViewButALayerDistanceDrop
     render();
     EXPECT_TRUE(near(centre(), bytes(kBackground), 0));
     EXPECT_EQ(renderer->lastFrameStats().culled, 1);
+}
+
+TEST_F(Renderer, LampVerticesKeepTheirOwnColourAndGlowInTheDark) {
+    // A wall facing the camera in a scene with no light at all: a plain
+    // vertex is black, a lamp (alpha 0) shows its own red, not the material's blue.
+    struct Case {
+        const char* what;
+        float alpha;
+        Rgba expected;
+    };
+    const Case cases[] = {{"plain", 1.0f, {0, 0, 0, 255}}, {"lamp", 0.0f, {255, 0, 0, 255}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshWorld();
+        addCamera();
+        auto* sun = world->createObject("Sun")->add<DirectionalLight>();
+        sun->intensity = 0.0f;
+        sun->ambientColor = {0, 0, 0, 1};
+        MeshBuilder b("wall");
+        b.color({1, 0, 0, c.alpha});
+        b.quadFacing({-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {0, 0, -1});
+        MeshLibrary::of(*world).add(b.build());
+        Material blue;
+        blue.color = {0, 0, 1, 1};
+        addMesh("wall", {0, 0, 3}, blue);
+        render();
+        EXPECT_TRUE(near(centre(), c.expected, 2));
+    }
 }
 
 TEST_F(Renderer, TransparentRenderersBlendBackToFrontOverOpaqueOnes) {
