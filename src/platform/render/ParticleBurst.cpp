@@ -21,54 +21,54 @@ float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback
 BurstSettings ParticleBurst::preset(BurstStyle style) {
     BurstSettings s;
     switch (style) {
-    case BurstStyle::sparks: // a scrape or a hit: hot, fast, falling
-        s.count = 28;
-        s.speed = 11.0f;
-        s.spread = 75.0f;
-        s.lifetime = 0.45f;
-        s.startSize = 0.35f;
-        s.endSize = 0.06f;
-        s.startColor = {1.0f, 0.95f, 0.6f, 1.0f};
-        s.endColor = {1.0f, 0.35f, 0.05f, 0.0f};
-        s.gravity = 14.0f;
-        s.drag = 1.5f;
-        break;
-    case BurstStyle::glitter: // a pick-up: gold and cyan flecks drifting up
-        s.count = 36;
-        s.speed = 5.0f;
-        s.lifetime = 0.9f;
-        s.lifetimeSpread = 0.45f;
-        s.startSize = 0.42f;
-        s.endSize = 0.16f;
-        s.startColor = {1.0f, 0.85f, 0.2f, 1.0f};
-        s.endColor = {0.45f, 0.92f, 1.0f, 1.0f};
-        s.colorOverLife = false;
-        s.gravity = -1.0f;
-        s.drag = 2.2f;
-        break;
-    case BurstStyle::blast: // an explosion: big, bright, smoking out
-        s.count = 64;
-        s.speed = 16.0f;
-        s.speedSpread = 0.7f;
-        s.lifetime = 0.85f;
-        s.lifetimeSpread = 0.45f;
-        s.startSize = 1.7f;
-        s.endSize = 0.5f;
-        s.startColor = {1.0f, 0.85f, 0.3f, 1.0f};
-        s.endColor = {0.35f, 0.3f, 0.3f, 0.0f};
-        s.gravity = 3.0f;
-        s.drag = 3.0f;
-        break;
-    case BurstStyle::dust: // landing from a jump: a low puff that grows and fades
-        s.count = 24;
-        s.speed = 4.0f;
-        s.spread = 85.0f;
-        s.lifetime = 0.9f;
+    case BurstStyle::sparks: // a scrape or a hit: hot, fast, falling; big enough to read on a phone
+        s.count = 30;
+        s.speed = 12.0f;
+        s.spread = 70.0f;
+        s.lifetime = 0.5f;
         s.startSize = 0.7f;
-        s.endSize = 1.9f;
-        s.startColor = {0.86f, 0.8f, 0.7f, 0.8f};
-        s.endColor = {0.86f, 0.8f, 0.7f, 0.0f};
-        s.gravity = -0.6f; // it rises as it spreads, clear of the road
+        s.endSize = 0.12f;
+        s.startColor = {1.0f, 0.98f, 0.75f, 1.0f};
+        s.endColor = {1.0f, 0.4f, 0.08f, 0.0f};
+        s.gravity = 16.0f;
+        s.drag = 1.6f;
+        break;
+    case BurstStyle::glitter: // a pick-up: gold, white and cyan flecks drifting up
+        s.count = 40;
+        s.speed = 6.5f;
+        s.lifetime = 1.0f;
+        s.lifetimeSpread = 0.5f;
+        s.startSize = 0.6f;
+        s.endSize = 0.15f;
+        s.startColor = {1.0f, 0.86f, 0.25f, 1.0f};
+        s.endColor = {0.55f, 0.95f, 1.0f, 1.0f};
+        s.colorOverLife = false;
+        s.gravity = -2.0f;
+        s.drag = 2.4f;
+        break;
+    case BurstStyle::blast: // an explosion: a white-hot core that burns out to orange and red
+        s.count = 56;
+        s.speed = 15.0f;
+        s.speedSpread = 0.7f;
+        s.lifetime = 0.7f;
+        s.lifetimeSpread = 0.45f;
+        s.startSize = 2.2f;
+        s.endSize = 0.7f;
+        s.startColor = {1.0f, 0.95f, 0.65f, 1.0f};
+        s.endColor = {0.95f, 0.25f, 0.08f, 0.0f};
+        s.gravity = 2.0f;
+        s.drag = 3.2f;
+        break;
+    case BurstStyle::dust: // landing from a jump: a low puff that rises, grows and fades
+        s.count = 20;
+        s.speed = 4.0f;
+        s.spread = 65.0f;
+        s.lifetime = 0.8f;
+        s.startSize = 0.6f;
+        s.endSize = 1.6f;
+        s.startColor = {0.92f, 0.88f, 0.8f, 0.7f};
+        s.endColor = {0.92f, 0.88f, 0.8f, 0.0f};
+        s.gravity = -1.5f; // it rises as it spreads, clear of the road
         s.drag = 2.5f;
         break;
     case BurstStyle::custom: break;
