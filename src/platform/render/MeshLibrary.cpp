@@ -554,9 +554,11 @@ Mesh makeRoad(const char* name, float length, const Verge& verge = kPavement) {
 Mesh makeTunnel() {
     MeshBuilder b("tunnel");
     const float length = MeshLibrary::roadTileLength;
-    const std::vector<glm::vec2> inner{{-12.5f, 0}, {-12.5f, 7}, {-9, 9.5f}, {9, 9.5f}, {12.5f, 7}, {12.5f, 0}};
-    const std::vector<glm::vec2> outer{{-13.5f, 0}, {-13.5f, 7.6f}, {-9.5f, 10.6f}, {9.5f, 10.6f}, {13.5f, 7.6f}, {13.5f, 0}};
-    const glm::vec2 axis(0, 4);
+    // Tall inside: the chase camera rides 12 above the road and a car can jump
+    // 15 high, so both stay under the ceiling.
+    const std::vector<glm::vec2> inner{{-12.5f, 0}, {-12.5f, 13}, {-9, 17.5f}, {9, 17.5f}, {12.5f, 13}, {12.5f, 0}};
+    const std::vector<glm::vec2> outer{{-13.5f, 0}, {-13.5f, 13.6f}, {-9.5f, 18.6f}, {9.5f, 18.6f}, {13.5f, 13.6f}, {13.5f, 0}};
+    const glm::vec2 axis(0, 8);
     const Color wall{0.93f, 0.9f, 0.8f}, skirting{0.32f, 0.33f, 0.38f}, stripe{0.98f, 0.55f, 0.15f};
     const Color ceiling{0.62f, 0.63f, 0.68f}, lamp{1.0f, 0.96f, 0.75f, 0.0f};
     const float lampEvery = 10.0f, lampLength = 4.0f;
@@ -568,9 +570,9 @@ Mesh makeTunnel() {
         const glm::vec2 p = inner[i], q = inner[i + 1];
         const glm::vec2 in = axis - (p + q) * 0.5f;
         if (p.x == q.x) { // an upright wall: split into bands by height
-            const float bands[] = {0.0f, 0.9f, 3.0f, 3.5f, 7.0f};
-            const Color colors[] = {skirting, wall, stripe, wall};
-            for (int k = 0; k < 4; ++k) {
+            const float bands[] = {0.0f, 0.9f, 3.0f, 3.5f, 9.0f, 9.3f, 13.0f};
+            const Color colors[] = {skirting, wall, stripe, wall, stripe, wall};
+            for (int k = 0; k < 6; ++k) {
                 b.color(colors[k]);
                 face({p.x, bands[k]}, {p.x, bands[k + 1]}, 0, length, in);
             }

@@ -57,7 +57,7 @@ TEST(MeshLibrary, NamedMeshesHaveTheirDocumentedBounds) {
         {"road_country_short", {-e, 0, 0}, {e, k, MeshLibrary::roadShortTileLength}},
         {"road_desert", {-e, 0, 0}, {e, k, MeshLibrary::roadTileLength}},
         {"road_desert_short", {-e, 0, 0}, {e, k, MeshLibrary::roadShortTileLength}},
-        {"tunnel", {-13.5f, 0, 0}, {13.5f, 10.6f, MeshLibrary::roadTileLength}},
+        {"tunnel", {-13.5f, 0, 0}, {13.5f, 18.6f, MeshLibrary::roadTileLength}},
         {"ramp", {-3, 0, -5}, {3, 2.7f, 5}},
         {"boost_pad", {-2.5f, 0, -4}, {2.5f, 0.12f, 4}},
         {"board", {-3, 0, -0.75f}, {3, 1.85f, 0.75f}},
