@@ -220,6 +220,30 @@ TEST_F(Renderer, LampVerticesKeepTheirOwnColourAndGlowInTheDark) {
     }
 }
 
+TEST_F(Renderer, AFoggedSkyRisesFromTheFogColourAtTheHorizonToTheBackgroundOverhead) {
+    // A level camera (60 degrees high): the centre row looks at the horizon,
+    // the top row 30 degrees up, where the gradient has reached the background.
+    Camera* camera = addCamera();
+    camera->fieldOfView = 60.0f;
+    auto* sun = world->createObject("Sun")->add<DirectionalLight>();
+    sun->fog = true;
+    sun->fogColor = {1.0f, 0.8f, 0.6f, 1};
+    render();
+    EXPECT_TRUE(near(centre(), bytes(sun->fogColor), 8)) << "half a pixel over the horizon";
+    EXPECT_TRUE(near(at(kWidth / 2, kHeight - 1), bytes(kBackground), 6)) << "top row";
+    EXPECT_TRUE(near(at(kWidth / 2, 0), bytes(sun->fogColor), 0)) << "below the horizon";
+    const Rgba between = at(kWidth / 2, kHeight * 3 / 4);
+    EXPECT_LT(between.r, 250);
+    EXPECT_GT(between.r, 60) << "a gradient, not a step";
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 1);
+
+    // Without fog the sky is the plain background.
+    sun->fog = false;
+    render();
+    EXPECT_TRUE(near(centre(), bytes(kBackground), 0));
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 0);
+}
+
 TEST_F(Renderer, TransparentRenderersBlendBackToFrontOverOpaqueOnes) {
     const Color kNear{1, 0, 0, 0.5f}, kFar{0, 0, 1, 0.5f}, kOpaque{0, 1, 0, 1};
     auto blended = [](const Color& top, const Color& under) {
