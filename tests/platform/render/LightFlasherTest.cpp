@@ -1,5 +1,5 @@
 #include "platform/core/Engine.h"
-#include "platform/render/Blinker.h"
+#include "platform/render/LightFlasher.h"
 #include "platform/render/MeshRenderer.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +7,9 @@
 namespace lw {
 namespace {
 
-TEST(Blinker, ShowsForItsDutyOfEachPeriodFromItsPhase) {
+TEST(LightFlasher, ShowsForItsDutyOfEachPeriodFromItsPhase) {
     World world;
-    Blinker* b = world.createObject("Light")->add<Blinker>();
+    LightFlasher* b = world.createObject("Light")->add<LightFlasher>();
     b->period = 0.5f;
     b->duty = 0.4f;
     struct Case {
@@ -30,12 +30,12 @@ TEST(Blinker, ShowsForItsDutyOfEachPeriodFromItsPhase) {
     EXPECT_TRUE(b->litAt(0.3)) << "no period: steadily on";
 }
 
-TEST(Blinker, SwitchesTheRendererWithGameTimeAndHoldsWhilePaused) {
+TEST(LightFlasher, SwitchesTheRendererWithGameTimeAndHoldsWhilePaused) {
     World world;
     Object* o = world.createObject("Light");
     auto* r = o->add<MeshRenderer>();
     r->mesh = "box";
-    auto* b = o->add<Blinker>();
+    auto* b = o->add<LightFlasher>();
     b->period = 1.0f;
     b->duty = 0.5f;
     int switches = 0;

@@ -2,13 +2,13 @@
 // Switches its object's mesh renderer on and off in a steady rhythm: the
 // flashing lights of a police car's light bar. Within every `period` seconds
 // of game time the renderer shows for the share `duty`, starting at `phase`
-// (a share of the period), so two blinkers with phases 0 and 0.5 alternate.
+// (a share of the period), so two flashers with phases 0 and 0.5 alternate.
 // Game time: the lights freeze with a paused game and slow with slow motion.
 #include "platform/core/Engine.h"
 
 namespace lw {
 
-class Blinker : public Component {
+class LightFlasher : public Component {
 public:
     float period = 0.5f;
     float duty = 0.5f;
@@ -20,10 +20,10 @@ public:
     void onEnable() override;
     void onFrame() override;
 
-    static void declare(TypeBuilder<Blinker>& t) {
-        t.field("period", &Blinker::period);
-        t.field("duty", &Blinker::duty);
-        t.field("phase", &Blinker::phase);
+    static void declare(TypeBuilder<LightFlasher>& t) {
+        t.field("period", &LightFlasher::period);
+        t.field("duty", &LightFlasher::duty);
+        t.field("phase", &LightFlasher::phase);
     }
 
 private:
