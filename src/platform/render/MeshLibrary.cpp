@@ -816,6 +816,29 @@ Mesh makeBoard() {
     return b.build();
 }
 
+// A road block one lane wide that ends the run, so it must read at a glance: a
+// concrete barrier narrowing upward, painted in broad red and white bands on
+// both long faces, on a dark foot, with an amber lamp on each end.
+Mesh makeBarrier() {
+    MeshBuilder b("barrier");
+    const float hw = 2.5f, h = 2.2f, foot = 0.25f, zb = 0.6f, zt = 0.36f;
+    const int bands = 5;
+    const float w = 2 * hw / float(bands);
+    b.color({0.25f, 0.25f, 0.28f});
+    b.box({-hw, 0, -zb}, {hw, foot, zb});
+    for (int i = 0; i < bands; ++i) {
+        const float x0 = -hw + w * float(i), x1 = x0 + w;
+        Faces f = faces(i % 2 == 0 ? Color{0.93f, 0.16f, 0.13f} : kKerbWhite);
+        f[MeshBuilder::yMax] = kConcrete;
+        b.hexahedron({glm::vec3(x0, foot, -zb), glm::vec3(x1, foot, -zb), glm::vec3(x1, foot, zb), glm::vec3(x0, foot, zb),
+                      glm::vec3(x0, h, -zt), glm::vec3(x1, h, -zt), glm::vec3(x1, h, zt), glm::vec3(x0, h, zt)},
+                     f);
+    }
+    b.color({1.0f, 0.72f, 0.12f, 0.0f});
+    for (float x : {-hw + 0.35f, hw - 0.35f}) b.box({x - 0.22f, h, -0.2f}, {x + 0.22f, h + 0.32f, 0.2f});
+    return b.build();
+}
+
 // An arch over the whole road (pillars outside the kerbs) with a banner;
 // `finish` makes it chequered, otherwise green with a white band.
 Mesh makeGate(const char* name, bool finish) {
@@ -1012,6 +1035,7 @@ const std::vector<Entry>& catalogue() {
         {"building_apartment", makeApartment},
         {"rock", makeRock},
         {"board", makeBoard},
+        {"barrier", makeBarrier},
         {"gate_start", [] { return makeGate("gate_start", false); }},
         {"gate_finish", [] { return makeGate("gate_finish", true); }},
         {"boost_pad", makeBoostPad},

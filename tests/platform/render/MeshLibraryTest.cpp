@@ -61,6 +61,7 @@ TEST(MeshLibrary, NamedMeshesHaveTheirDocumentedBounds) {
         {"ramp", {-3, 0, -5}, {3, 2.7f, 5}},
         {"boost_pad", {-2.5f, 0, -4}, {2.5f, 0.12f, 4}},
         {"board", {-3, 0, -0.75f}, {3, 1.85f, 0.75f}},
+        {"barrier", {-2.5f, 0, -0.6f}, {2.5f, 2.52f, 0.6f}},
         {"gate_start", {-13.3f, 0, -0.7f}, {13.3f, 9.95f, 0.7f}},
         {"gate_finish", {-13.3f, 0, -0.7f}, {13.3f, 9.95f, 0.7f}},
         {"car_sports", {-1.17f, 0.24f, -2.5f}, {1.17f, 1.3f, 2.5f}},
