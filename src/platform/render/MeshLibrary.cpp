@@ -23,8 +23,10 @@ namespace {
 // Strong, light colours: the game is seen on a small screen in daylight.
 constexpr Color kBody{1.0f, 1.0f, 1.0f};        // takes the material colour as it is
 constexpr Color kBodyShade{0.72f, 0.72f, 0.74f}; // a darker shade of the material colour
-constexpr Color kGlass{0.16f, 0.22f, 0.33f};
-constexpr Color kTrim{0.2f, 0.21f, 0.24f};
+// Glass and trim keep their own colour on any body (alpha just below 1: own
+// colour, next to no glow), so a red car's windows are not dark red.
+constexpr Color kGlass{0.2f, 0.3f, 0.46f, 0.93f};
+constexpr Color kTrim{0.2f, 0.21f, 0.24f, 0.99f};
 // Lamps carry an alpha below 1: on opaque materials the renderer lets them
 // glow by 1 - alpha, so lights read on the shaded side and at a distance.
 constexpr Color kHeadlight{1.0f, 0.97f, 0.82f, 0.0f};
