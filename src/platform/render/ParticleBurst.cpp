@@ -59,17 +59,19 @@ BurstSettings ParticleBurst::preset(BurstStyle style) {
         s.gravity = 2.0f;
         s.drag = 3.2f;
         break;
-    case BurstStyle::dust: // landing from a jump: a low puff that rises, grows and fades
-        s.count = 20;
-        s.speed = 4.0f;
-        s.spread = 65.0f;
-        s.lifetime = 0.8f;
-        s.startSize = 0.6f;
-        s.endSize = 1.6f;
-        s.startColor = {0.92f, 0.88f, 0.8f, 0.7f};
-        s.endColor = {0.92f, 0.88f, 0.8f, 0.0f};
+    case BurstStyle::dust: // a take-off or landing: a wide ring of puffs thrown out low, rising as they fade
+        s.count = 28;
+        s.speed = 9.0f;
+        s.speedSpread = 0.6f;
+        s.spread = 88.0f;
+        s.lifetime = 0.75f;
+        s.lifetimeSpread = 0.35f;
+        s.startSize = 0.7f;
+        s.endSize = 2.0f;
+        s.startColor = {0.96f, 0.93f, 0.86f, 0.75f};
+        s.endColor = {0.96f, 0.93f, 0.86f, 0.0f};
         s.gravity = -1.5f; // it rises as it spreads, clear of the road
-        s.drag = 2.5f;
+        s.drag = 3.0f;
         break;
     case BurstStyle::custom: break;
     }
@@ -106,6 +108,7 @@ void ParticleBurst::play() {
     }
 
     const glm::vec3 origin = transform().position();
+    anchor_ = origin;
     glm::vec3 axis = transform().transformDirection(s.direction);
     axis = glm::length(axis) > 1e-6f ? glm::normalize(axis) : glm::vec3(0, 1, 0);
     const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
@@ -127,7 +130,17 @@ void ParticleBurst::play() {
 }
 
 void ParticleBurst::step(float dt) {
-    if (particles_.empty() || !(dt > 0.0f)) return;
+    if (particles_.empty()) return;
+    if (followObject) {
+        // Carried along by the object's moves (not its turns): a burst on a
+        // car at speed stays round the car instead of falling behind at once.
+        const glm::vec3 here = transform().position();
+        const glm::vec3 moved = here - anchor_;
+        anchor_ = here;
+        if (std::isfinite(moved.x + moved.y + moved.z))
+            for (Particle& p : particles_) p.position += moved;
+    }
+    if (!(dt > 0.0f)) return;
     const float keep = std::exp(-active_.drag * dt);
     for (Particle& p : particles_) {
         p.age += dt;
