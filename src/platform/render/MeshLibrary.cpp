@@ -485,6 +485,7 @@ struct Verge {
 const Verge kPavement{kPaving, kPavingDark, kPavingDark};
 const Verge kGrassVerge{{0.47f, 0.76f, 0.36f}, {0.42f, 0.7f, 0.33f}, {0.36f, 0.56f, 0.28f}};
 const Verge kSandVerge{{0.9f, 0.74f, 0.5f}, {0.84f, 0.67f, 0.44f}, {0.7f, 0.52f, 0.34f}};
+const Verge kPlaza{{0.84f, 0.62f, 0.52f}, {0.76f, 0.55f, 0.47f}, {0.62f, 0.44f, 0.38f}}; // warm brick paving
 
 Mesh makeRoad(const char* name, float length, const Verge& verge = kPavement) {
     MeshBuilder b(name);
@@ -1025,6 +1026,8 @@ const std::vector<Entry>& catalogue() {
         {"road_short", [] { return makeRoad("road_short", MeshLibrary::roadShortTileLength); }},
         {"road_country", [] { return makeRoad("road_country", MeshLibrary::roadTileLength, kGrassVerge); }},
         {"road_country_short", [] { return makeRoad("road_country_short", MeshLibrary::roadShortTileLength, kGrassVerge); }},
+        {"road_plaza", [] { return makeRoad("road_plaza", MeshLibrary::roadTileLength, kPlaza); }},
+        {"road_plaza_short", [] { return makeRoad("road_plaza_short", MeshLibrary::roadShortTileLength, kPlaza); }},
         {"road_desert", [] { return makeRoad("road_desert", MeshLibrary::roadTileLength, kSandVerge); }},
         {"road_desert_short", [] { return makeRoad("road_desert_short", MeshLibrary::roadShortTileLength, kSandVerge); }},
         {"mesa", makeMesa},

@@ -55,6 +55,8 @@ TEST(MeshLibrary, NamedMeshesHaveTheirDocumentedBounds) {
         {"road_short", {-e, 0, 0}, {e, k, MeshLibrary::roadShortTileLength}},
         {"road_country", {-e, 0, 0}, {e, k, MeshLibrary::roadTileLength}},
         {"road_country_short", {-e, 0, 0}, {e, k, MeshLibrary::roadShortTileLength}},
+        {"road_plaza", {-e, 0, 0}, {e, k, MeshLibrary::roadTileLength}},
+        {"road_plaza_short", {-e, 0, 0}, {e, k, MeshLibrary::roadShortTileLength}},
         {"road_desert", {-e, 0, 0}, {e, k, MeshLibrary::roadTileLength}},
         {"road_desert_short", {-e, 0, 0}, {e, k, MeshLibrary::roadShortTileLength}},
         {"tunnel", {-13.5f, 0, 0}, {13.5f, 18.6f, MeshLibrary::roadTileLength}},
@@ -93,7 +95,7 @@ TEST(MeshLibrary, NamedMeshesHaveTheirDocumentedBounds) {
 TEST(MeshLibrary, TheRoadHasThreeLanesOfSevenWithMarksBetweenThem) {
     ASSERT_EQ(MeshLibrary::laneCenters[1] - MeshLibrary::laneCenters[0], MeshLibrary::laneWidth);
     ASSERT_EQ(MeshLibrary::laneCenters[2] - MeshLibrary::laneCenters[1], MeshLibrary::laneWidth);
-    for (const char* name : {"road", "road_short", "road_country", "road_country_short", "road_desert", "road_desert_short"}) {
+    for (const char* name : {"road", "road_short", "road_country", "road_country_short", "road_desert", "road_desert_short", "road_plaza", "road_plaza_short"}) {
         SCOPED_TRACE(name);
         const Mesh* road = MeshLibrary::builtIn(name);
         std::set<float> markEdges;
