@@ -21,17 +21,19 @@ float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback
 BurstSettings ParticleBurst::preset(BurstStyle style) {
     BurstSettings s;
     switch (style) {
-    case BurstStyle::sparks: // a scrape or a hit: hot, fast, falling; big enough to read on a phone
-        s.count = 30;
-        s.speed = 12.0f;
+    case BurstStyle::sparks: // a scrape or a hit: many small hot dots, fast, falling; bright to the end
+        s.count = 40;
+        s.speed = 14.0f;
+        s.speedSpread = 0.6f;
         s.spread = 70.0f;
-        s.lifetime = 0.5f;
-        s.startSize = 0.7f;
-        s.endSize = 0.12f;
-        s.startColor = {1.0f, 0.98f, 0.75f, 1.0f};
-        s.endColor = {1.0f, 0.4f, 0.08f, 0.0f};
-        s.gravity = 16.0f;
-        s.drag = 1.6f;
+        s.lifetime = 0.4f;
+        s.lifetimeSpread = 0.4f;
+        s.startSize = 0.42f;
+        s.endSize = 0.1f;
+        s.startColor = {1.0f, 0.95f, 0.45f, 1.0f};
+        s.endColor = {1.0f, 0.42f, 0.05f, 0.5f};
+        s.gravity = 18.0f;
+        s.drag = 1.8f;
         break;
     case BurstStyle::glitter: // a pick-up: gold, white and cyan flecks drifting up
         s.count = 40;
