@@ -22,7 +22,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 900x1000x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 900x1000x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 x_pid=$!
 export DISPLAY="$display"
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done

@@ -23,10 +23,14 @@ namespace {
 // Strong, light colours: the game is seen on a small screen in daylight.
 constexpr Color kBody{1.0f, 1.0f, 1.0f};        // takes the material colour as it is
 constexpr Color kBodyShade{0.72f, 0.72f, 0.74f}; // a darker shade of the material colour
-constexpr Color kGlass{0.16f, 0.22f, 0.33f};
-constexpr Color kTrim{0.2f, 0.21f, 0.24f};
-constexpr Color kHeadlight{1.0f, 0.97f, 0.82f};
-constexpr Color kTaillight{0.95f, 0.14f, 0.12f};
+// Glass and trim keep their own colour on any body (alpha just below 1: own
+// colour, next to no glow), so a red car's windows are not dark red.
+constexpr Color kGlass{0.2f, 0.3f, 0.46f, 0.93f};
+constexpr Color kTrim{0.2f, 0.21f, 0.24f, 0.99f};
+// Lamps carry an alpha below 1: on opaque materials the renderer lets them
+// glow by 1 - alpha, so lights read on the shaded side and at a distance.
+constexpr Color kHeadlight{1.0f, 0.97f, 0.82f, 0.0f};
+constexpr Color kTaillight{1.0f, 0.12f, 0.1f, 0.1f};
 constexpr Color kTyre{0.12f, 0.12f, 0.14f};
 constexpr Color kHub{0.82f, 0.84f, 0.88f};
 constexpr Color kHubDark{0.45f, 0.47f, 0.52f};
@@ -37,7 +41,7 @@ constexpr Color kKerbRed{0.9f, 0.2f, 0.18f};
 constexpr Color kKerbWhite{0.95f, 0.95f, 0.95f};
 constexpr Color kPaving{0.82f, 0.8f, 0.76f};
 constexpr Color kPavingDark{0.74f, 0.72f, 0.68f};
-constexpr Color kWindowLit{1.0f, 0.9f, 0.55f};
+constexpr Color kWindowLit{1.0f, 0.9f, 0.55f, 0.35f};
 constexpr Color kConcrete{0.64f, 0.64f, 0.68f};
 constexpr Color kMagenta{1.0f, 0.0f, 1.0f};
 
@@ -384,10 +388,10 @@ Mesh makePolice() {
     const float y = s.roof, z0 = -0.55f, z1 = -0.2f;
     b.color(kTrim);
     b.box({-0.7f, y, z0}, {0.7f, y + 0.06f, z1});
-    b.color({1.0f, 0.12f, 0.1f});
-    b.box({-0.68f, y + 0.06f, z0 + 0.02f}, {-0.08f, y + 0.26f, z1 - 0.02f});
-    b.color({0.1f, 0.35f, 1.0f});
-    b.box({0.08f, y + 0.06f, z0 + 0.02f}, {0.68f, y + 0.26f, z1 - 0.02f});
+    b.color({1.0f, 0.1f, 0.08f, 0.0f});
+    b.box({-0.68f, y + 0.06f, z0 + 0.02f}, {-0.08f, y + 0.3f, z1 - 0.02f});
+    b.color({0.1f, 0.4f, 1.0f, 0.0f});
+    b.box({0.08f, y + 0.06f, z0 + 0.02f}, {0.68f, y + 0.3f, z1 - 0.02f});
     b.color(kBody);
     b.box({-0.08f, y + 0.06f, z0 + 0.04f}, {0.08f, y + 0.2f, z1 - 0.04f});
     return b.build();
@@ -473,7 +477,17 @@ Mesh makeWheel() {
 // One tile of the three-lane road with its kerbs and pavements, `length` long
 // from z = 0. The dashes between the lanes repeat every laneDashPeriod, so
 // tiles of either length join without a break in the pattern.
-Mesh makeRoad(const char* name, float length) {
+// What lies beyond the kerbs: the town's pavement, or a verge of grass or sand
+// in two tones (the bands racing past show speed where there are no slabs).
+struct Verge {
+    Color a, b, side;
+};
+const Verge kPavement{kPaving, kPavingDark, kPavingDark};
+const Verge kGrassVerge{{0.47f, 0.76f, 0.36f}, {0.42f, 0.7f, 0.33f}, {0.36f, 0.56f, 0.28f}};
+const Verge kSandVerge{{0.9f, 0.74f, 0.5f}, {0.84f, 0.67f, 0.44f}, {0.7f, 0.52f, 0.34f}};
+const Verge kPlaza{{0.84f, 0.62f, 0.52f}, {0.76f, 0.55f, 0.47f}, {0.62f, 0.44f, 0.38f}}; // warm brick paving
+
+Mesh makeRoad(const char* name, float length, const Verge& verge = kPavement) {
     MeshBuilder b(name);
     const float edge = MeshLibrary::roadHalfWidth, kerbOut = edge + 0.8f, walk = MeshLibrary::sidewalkHalfWidth;
     const float kh = MeshLibrary::kerbHeight, period = MeshLibrary::laneDashPeriod, dash = period * 0.5f;
@@ -526,11 +540,11 @@ Mesh makeRoad(const char* name, float length) {
         const int slabs = std::max(1, int(std::lround(length / slab)));
         const float slabLen = length / float(slabs);
         for (int i = 0; i < slabs; ++i) {
-            b.color(i % 2 == 0 ? kPaving : kPavingDark);
+            b.color(i % 2 == 0 ? verge.a : verge.b);
             const float xa = side * kerbOut, xb = side * walk;
             groundQuad(b, std::min(xa, xb), std::max(xa, xb), slabLen * float(i), slabLen * float(i + 1), kh);
         }
-        b.color(kPavingDark);
+        b.color(verge.side);
         const float xo = side * walk;
         b.quadFacing({xo, 0, 0}, {xo, 0, length}, {xo, kh, length}, {xo, kh, 0}, {side, 0, 0});
     }
@@ -543,11 +557,13 @@ Mesh makeRoad(const char* name, float length) {
 Mesh makeTunnel() {
     MeshBuilder b("tunnel");
     const float length = MeshLibrary::roadTileLength;
-    const std::vector<glm::vec2> inner{{-12.5f, 0}, {-12.5f, 7}, {-9, 9.5f}, {9, 9.5f}, {12.5f, 7}, {12.5f, 0}};
-    const std::vector<glm::vec2> outer{{-13.5f, 0}, {-13.5f, 7.6f}, {-9.5f, 10.6f}, {9.5f, 10.6f}, {13.5f, 7.6f}, {13.5f, 0}};
-    const glm::vec2 axis(0, 4);
+    // Tall inside: the chase camera rides 12 above the road and a car can jump
+    // 15 high, so both stay under the ceiling.
+    const std::vector<glm::vec2> inner{{-12.5f, 0}, {-12.5f, 13}, {-9, 17.5f}, {9, 17.5f}, {12.5f, 13}, {12.5f, 0}};
+    const std::vector<glm::vec2> outer{{-13.5f, 0}, {-13.5f, 13.6f}, {-9.5f, 18.6f}, {9.5f, 18.6f}, {13.5f, 13.6f}, {13.5f, 0}};
+    const glm::vec2 axis(0, 8);
     const Color wall{0.93f, 0.9f, 0.8f}, skirting{0.32f, 0.33f, 0.38f}, stripe{0.98f, 0.55f, 0.15f};
-    const Color ceiling{0.62f, 0.63f, 0.68f}, lamp{1.0f, 0.96f, 0.75f};
+    const Color ceiling{0.62f, 0.63f, 0.68f}, lamp{1.0f, 0.96f, 0.75f, 0.0f};
     const float lampEvery = 10.0f, lampLength = 4.0f;
     auto face = [&](glm::vec2 p, glm::vec2 q, float z0, float z1, glm::vec2 outward) {
         b.quadFacing({p.x, p.y, z0}, {q.x, q.y, z0}, {q.x, q.y, z1}, {p.x, p.y, z1}, {outward.x, outward.y, 0});
@@ -557,9 +573,9 @@ Mesh makeTunnel() {
         const glm::vec2 p = inner[i], q = inner[i + 1];
         const glm::vec2 in = axis - (p + q) * 0.5f;
         if (p.x == q.x) { // an upright wall: split into bands by height
-            const float bands[] = {0.0f, 0.9f, 3.0f, 3.5f, 7.0f};
-            const Color colors[] = {skirting, wall, stripe, wall};
-            for (int k = 0; k < 4; ++k) {
+            const float bands[] = {0.0f, 0.9f, 3.0f, 3.5f, 9.0f, 9.3f, 13.0f};
+            const Color colors[] = {skirting, wall, stripe, wall, stripe, wall};
+            for (int k = 0; k < 6; ++k) {
                 b.color(colors[k]);
                 face({p.x, bands[k]}, {p.x, bands[k + 1]}, 0, length, in);
             }
@@ -803,6 +819,29 @@ Mesh makeBoard() {
     return b.build();
 }
 
+// A road block one lane wide that ends the run, so it must read at a glance: a
+// concrete barrier narrowing upward, painted in broad red and white bands on
+// both long faces, on a dark foot, with an amber lamp on each end.
+Mesh makeBarrier() {
+    MeshBuilder b("barrier");
+    const float hw = 2.5f, h = 2.2f, foot = 0.25f, zb = 0.6f, zt = 0.36f;
+    const int bands = 5;
+    const float w = 2 * hw / float(bands);
+    b.color({0.25f, 0.25f, 0.28f});
+    b.box({-hw, 0, -zb}, {hw, foot, zb});
+    for (int i = 0; i < bands; ++i) {
+        const float x0 = -hw + w * float(i), x1 = x0 + w;
+        Faces f = faces(i % 2 == 0 ? Color{0.93f, 0.16f, 0.13f} : kKerbWhite);
+        f[MeshBuilder::yMax] = kConcrete;
+        b.hexahedron({glm::vec3(x0, foot, -zb), glm::vec3(x1, foot, -zb), glm::vec3(x1, foot, zb), glm::vec3(x0, foot, zb),
+                      glm::vec3(x0, h, -zt), glm::vec3(x1, h, -zt), glm::vec3(x1, h, zt), glm::vec3(x0, h, zt)},
+                     f);
+    }
+    b.color({1.0f, 0.72f, 0.12f, 0.0f});
+    for (float x : {-hw + 0.35f, hw - 0.35f}) b.box({x - 0.22f, h, -0.2f}, {x + 0.22f, h + 0.32f, 0.2f});
+    return b.build();
+}
+
 // An arch over the whole road (pillars outside the kerbs) with a banner;
 // `finish` makes it chequered, otherwise green with a white band.
 Mesh makeGate(const char* name, bool finish) {
@@ -873,7 +912,7 @@ Mesh makeLampPost() {
     b.cylinder({0, 0.6f, 0}, {0, 7.0f, 0}, 0.13f, 0.1f, 8);
     b.box({-2.2f, 6.85f, -0.08f}, {0.05f, 7.0f, 0.08f});
     b.box({-2.6f, 6.7f, -0.25f}, {-1.8f, 6.95f, 0.25f});
-    b.color({1.0f, 0.95f, 0.7f});
+    b.color({1.0f, 0.95f, 0.7f, 0.0f});
     b.box({-2.5f, 6.62f, -0.2f}, {-1.9f, 6.7f, 0.2f});
     return b.build();
 }
@@ -887,6 +926,74 @@ Mesh makeTree() {
     b.cylinder({0, 1.5f, 0}, {0, 4.5f, 0}, 2.0f, 0.6f, 8);
     b.color({0.38f, 0.78f, 0.34f});
     b.cylinder({0, 3.6f, 0}, {0, 6.2f, 0}, 1.45f, 0.0f, 8);
+    return b.build();
+}
+
+// A desert butte, about 24 high on a 16 wide foot: stacked layers of rock that
+// narrow upward, each a band of red, rust or sand, with a flat top. Its faces
+// are uneven (eight sides of varying reach), so two turned copies differ.
+Mesh makeMesa() {
+    MeshBuilder b("mesa");
+    struct Layer {
+        float y0, y1, r0, r1;
+        Color c;
+    };
+    const Layer layers[] = {
+        {0.0f, 3.0f, 8.0f, 7.0f, {0.78f, 0.45f, 0.3f}},  {3.0f, 8.0f, 7.0f, 6.2f, {0.88f, 0.56f, 0.36f}},
+        {8.0f, 9.5f, 6.2f, 6.0f, {0.95f, 0.78f, 0.55f}}, {9.5f, 16.0f, 6.0f, 5.0f, {0.82f, 0.42f, 0.28f}},
+        {16.0f, 17.2f, 5.0f, 4.9f, {0.96f, 0.8f, 0.58f}}, {17.2f, 23.5f, 4.9f, 4.1f, {0.72f, 0.36f, 0.25f}},
+    };
+    const int sidesN = 8;
+    auto reach = [&](int k) { return 0.82f + 0.3f * hash01(uint32_t(k) * 13u + 3u); };
+    auto at = [&](int k, float r, float y) {
+        const float a = 6.2831853f * float(k) / float(sidesN);
+        return glm::vec3(std::cos(a) * r * reach(k), y, std::sin(a) * r * reach(k) * 0.8f);
+    };
+    for (const Layer& l : layers) {
+        b.color(l.c);
+        for (int k = 0; k < sidesN; ++k) {
+            const int n = (k + 1) % sidesN;
+            const glm::vec3 p0 = at(k, l.r0, l.y0), p1 = at(n, l.r0, l.y0), p2 = at(n, l.r1, l.y1), p3 = at(k, l.r1, l.y1);
+            const glm::vec3 mid = (p0 + p1 + p2 + p3) * 0.25f;
+            b.quadFacing(p0, p1, p2, p3, glm::vec3(mid.x, 0.0f, mid.z));
+        }
+    }
+    // The flat top.
+    const Layer& top = layers[std::size(layers) - 1];
+    b.color({0.86f, 0.6f, 0.4f});
+    const glm::vec3 c(0, top.y1, 0);
+    for (int k = 0; k < sidesN; ++k)
+        b.triangleFacing(c, at(k, top.r1, top.y1), at((k + 1) % sidesN, top.r1, top.y1), {0, 1, 0});
+    return b.build();
+}
+
+// A saguaro, about 5 high: a ribbed trunk with two arms bent upward.
+Mesh makeCactus() {
+    MeshBuilder b("cactus");
+    b.color({0.3f, 0.62f, 0.32f});
+    b.cylinder({0, 0, 0}, {0, 4.6f, 0}, 0.45f, 0.4f, 6);
+    b.cylinder({0, 4.6f, 0}, {0, 5.0f, 0}, 0.4f, 0.15f, 6);
+    b.color({0.34f, 0.68f, 0.36f});
+    b.cylinder({0.3f, 1.9f, 0}, {1.2f, 1.9f, 0}, 0.26f, 0.26f, 6);
+    b.cylinder({1.2f, 1.75f, 0}, {1.2f, 3.5f, 0}, 0.28f, 0.22f, 6);
+    b.cylinder({-0.3f, 2.6f, 0}, {-1.0f, 2.6f, 0}, 0.24f, 0.24f, 6);
+    b.cylinder({-1.0f, 2.45f, 0}, {-1.0f, 3.9f, 0}, 0.26f, 0.2f, 6);
+    return b.build();
+}
+
+// A round shrub, about 2 high, in two greens with a flower-dotted crown.
+Mesh makeBush() {
+    MeshBuilder b("bush");
+    b.color({0.32f, 0.6f, 0.28f});
+    b.cylinder({0, 0, 0}, {0, 1.2f, 0}, 1.3f, 1.5f, 7);
+    b.color({0.4f, 0.72f, 0.32f});
+    b.cylinder({0, 1.2f, 0}, {0, 2.1f, 0}, 1.5f, 0.5f, 7);
+    b.color({1.0f, 0.85f, 0.35f});
+    for (int k = 0; k < 5; ++k) {
+        const float a = 6.2831853f * float(k) / 5.0f + 0.4f;
+        const glm::vec3 p(std::cos(a) * 1.05f, 1.55f, std::sin(a) * 1.05f);
+        b.box(p - glm::vec3(0.16f), p + glm::vec3(0.16f));
+    }
     return b.build();
 }
 
@@ -919,6 +1026,15 @@ const std::vector<Entry>& catalogue() {
         {"bus", makeBus, &kBusLayout},
         {"road", [] { return makeRoad("road", MeshLibrary::roadTileLength); }},
         {"road_short", [] { return makeRoad("road_short", MeshLibrary::roadShortTileLength); }},
+        {"road_country", [] { return makeRoad("road_country", MeshLibrary::roadTileLength, kGrassVerge); }},
+        {"road_country_short", [] { return makeRoad("road_country_short", MeshLibrary::roadShortTileLength, kGrassVerge); }},
+        {"road_plaza", [] { return makeRoad("road_plaza", MeshLibrary::roadTileLength, kPlaza); }},
+        {"road_plaza_short", [] { return makeRoad("road_plaza_short", MeshLibrary::roadShortTileLength, kPlaza); }},
+        {"road_desert", [] { return makeRoad("road_desert", MeshLibrary::roadTileLength, kSandVerge); }},
+        {"road_desert_short", [] { return makeRoad("road_desert_short", MeshLibrary::roadShortTileLength, kSandVerge); }},
+        {"mesa", makeMesa},
+        {"cactus", makeCactus},
+        {"bush", makeBush},
         {"tunnel", makeTunnel},
         {"building_tower", makeTower},
         {"building_block", makeBlock},
@@ -926,6 +1042,7 @@ const std::vector<Entry>& catalogue() {
         {"building_apartment", makeApartment},
         {"rock", makeRock},
         {"board", makeBoard},
+        {"barrier", makeBarrier},
         {"gate_start", [] { return makeGate("gate_start", false); }},
         {"gate_finish", [] { return makeGate("gate_finish", true); }},
         {"boost_pad", makeBoostPad},

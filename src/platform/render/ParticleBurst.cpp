@@ -21,55 +21,59 @@ float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback
 BurstSettings ParticleBurst::preset(BurstStyle style) {
     BurstSettings s;
     switch (style) {
-    case BurstStyle::sparks: // a scrape or a hit: hot, fast, falling
-        s.count = 28;
-        s.speed = 11.0f;
-        s.spread = 75.0f;
-        s.lifetime = 0.45f;
-        s.startSize = 0.35f;
-        s.endSize = 0.06f;
-        s.startColor = {1.0f, 0.95f, 0.6f, 1.0f};
-        s.endColor = {1.0f, 0.35f, 0.05f, 0.0f};
-        s.gravity = 14.0f;
-        s.drag = 1.5f;
-        break;
-    case BurstStyle::glitter: // a pick-up: gold and cyan flecks drifting up
-        s.count = 36;
-        s.speed = 5.0f;
-        s.lifetime = 0.9f;
-        s.lifetimeSpread = 0.45f;
+    case BurstStyle::sparks: // a scrape or a hit: many small hot dots, fast, falling; bright to the end
+        s.count = 40;
+        s.speed = 14.0f;
+        s.speedSpread = 0.6f;
+        s.spread = 70.0f;
+        s.lifetime = 0.4f;
+        s.lifetimeSpread = 0.4f;
         s.startSize = 0.42f;
-        s.endSize = 0.16f;
-        s.startColor = {1.0f, 0.85f, 0.2f, 1.0f};
-        s.endColor = {0.45f, 0.92f, 1.0f, 1.0f};
+        s.endSize = 0.1f;
+        s.startColor = {1.0f, 0.95f, 0.45f, 1.0f};
+        s.endColor = {1.0f, 0.42f, 0.05f, 0.5f};
+        s.gravity = 18.0f;
+        s.drag = 1.8f;
+        break;
+    case BurstStyle::glitter: // a pick-up: gold, white and cyan flecks drifting up
+        s.count = 40;
+        s.speed = 6.5f;
+        s.lifetime = 1.0f;
+        s.lifetimeSpread = 0.5f;
+        s.startSize = 0.6f;
+        s.endSize = 0.15f;
+        s.startColor = {1.0f, 0.86f, 0.25f, 1.0f};
+        s.endColor = {0.55f, 0.95f, 1.0f, 1.0f};
         s.colorOverLife = false;
-        s.gravity = -1.0f;
-        s.drag = 2.2f;
+        s.gravity = -2.0f;
+        s.drag = 2.4f;
         break;
-    case BurstStyle::blast: // an explosion: big, bright, smoking out
-        s.count = 64;
-        s.speed = 16.0f;
+    case BurstStyle::blast: // an explosion: a white-hot core that burns out to orange and red
+        s.count = 56;
+        s.speed = 15.0f;
         s.speedSpread = 0.7f;
-        s.lifetime = 0.85f;
+        s.lifetime = 0.7f;
         s.lifetimeSpread = 0.45f;
-        s.startSize = 1.7f;
-        s.endSize = 0.5f;
-        s.startColor = {1.0f, 0.85f, 0.3f, 1.0f};
-        s.endColor = {0.35f, 0.3f, 0.3f, 0.0f};
-        s.gravity = 3.0f;
-        s.drag = 3.0f;
+        s.startSize = 2.2f;
+        s.endSize = 0.7f;
+        s.startColor = {1.0f, 0.95f, 0.65f, 1.0f};
+        s.endColor = {0.95f, 0.25f, 0.08f, 0.0f};
+        s.gravity = 2.0f;
+        s.drag = 3.2f;
         break;
-    case BurstStyle::dust: // landing from a jump: a low puff that grows and fades
-        s.count = 24;
-        s.speed = 4.0f;
-        s.spread = 85.0f;
-        s.lifetime = 0.9f;
+    case BurstStyle::dust: // a take-off or landing: a wide ring of puffs thrown out low, rising as they fade
+        s.count = 28;
+        s.speed = 9.0f;
+        s.speedSpread = 0.6f;
+        s.spread = 88.0f;
+        s.lifetime = 0.75f;
+        s.lifetimeSpread = 0.35f;
         s.startSize = 0.7f;
-        s.endSize = 1.9f;
-        s.startColor = {0.86f, 0.8f, 0.7f, 0.8f};
-        s.endColor = {0.86f, 0.8f, 0.7f, 0.0f};
-        s.gravity = -0.6f; // it rises as it spreads, clear of the road
-        s.drag = 2.5f;
+        s.endSize = 2.0f;
+        s.startColor = {0.96f, 0.93f, 0.86f, 0.75f};
+        s.endColor = {0.96f, 0.93f, 0.86f, 0.0f};
+        s.gravity = -1.5f; // it rises as it spreads, clear of the road
+        s.drag = 3.0f;
         break;
     case BurstStyle::custom: break;
     }
@@ -106,6 +110,7 @@ void ParticleBurst::play() {
     }
 
     const glm::vec3 origin = transform().position();
+    anchor_ = origin;
     glm::vec3 axis = transform().transformDirection(s.direction);
     axis = glm::length(axis) > 1e-6f ? glm::normalize(axis) : glm::vec3(0, 1, 0);
     const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
@@ -127,7 +132,17 @@ void ParticleBurst::play() {
 }
 
 void ParticleBurst::step(float dt) {
-    if (particles_.empty() || !(dt > 0.0f)) return;
+    if (particles_.empty()) return;
+    if (followObject) {
+        // Carried along by the object's moves (not its turns): a burst on a
+        // car at speed stays round the car instead of falling behind at once.
+        const glm::vec3 here = transform().position();
+        const glm::vec3 moved = here - anchor_;
+        anchor_ = here;
+        if (std::isfinite(moved.x + moved.y + moved.z))
+            for (Particle& p : particles_) p.position += moved;
+    }
+    if (!(dt > 0.0f)) return;
     const float keep = std::exp(-active_.drag * dt);
     for (Particle& p : particles_) {
         p.age += dt;

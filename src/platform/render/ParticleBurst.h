@@ -61,6 +61,9 @@ public:
     BurstSettings custom;
     float scale = 1.0f;
     bool playOnEnable = false;
+    // The particles move with the object (its position, not its rotation): an
+    // effect parented to a moving car stays with the car.
+    bool followObject = false;
 
     struct Particle {
         glm::vec3 position{0.0f};
@@ -101,6 +104,7 @@ public:
         t.field("custom", &ParticleBurst::custom);
         t.field("scale", &ParticleBurst::scale);
         t.field("playOnEnable", &ParticleBurst::playOnEnable);
+        t.field("followObject", &ParticleBurst::followObject);
         t.message("play", &ParticleBurst::play);
         t.message("clear", &ParticleBurst::clear);
     }
@@ -110,6 +114,7 @@ private:
 
     std::vector<Particle> particles_;
     BurstSettings active_;
+    glm::vec3 anchor_{0.0f}; // where the object was at the last step (followObject)
     uint32_t rng_ = 0;
     bool seeded_ = false;
 };

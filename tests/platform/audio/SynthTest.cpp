@@ -130,7 +130,7 @@ const std::vector<Shipped>& shipped() {
 TEST(ShippedSounds, EveryClipTheGameNeedsIsThere) {
     std::vector<std::string> names;
     for (const auto& s : shipped()) names.push_back(s.name);
-    for (const char* needed : {"engineLoop", "siren", "backHit", "sideHit", "crash", "boost", "jump", "missionComplete",
+    for (const char* needed : {"engineLoop", "engineRevs", "siren", "backHit", "sideHit", "crash", "boost", "jump", "missionComplete",
                                "missionFail", "click", "menuMusic", "drivingMusic"})
         EXPECT_NE(std::find(names.begin(), names.end(), needed), names.end()) << needed;
 }

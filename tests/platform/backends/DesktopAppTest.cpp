@@ -131,10 +131,12 @@ TEST(DesktopWindowUnderXvfb, DISABLED_Child) {
 TEST(DesktopWindowUnderXvfb, OpensRuns30FramesAndShowsTheBackground) {
     if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb xauth)";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    // -noreset: the server would otherwise reset when the first window closes,
+    // and the second case could find no display while it does.
     // -a alone starts its search at :99, and two test runs at once (two build
     // folders) can both take it; start the search at a number of our own.
     const std::string server = std::to_string(200 + ::getpid() % 5000);
-    const std::string cmd = "xvfb-run -a -n " + server + " -s '-screen 0 800x1000x24' '" + self +
+    const std::string cmd = "xvfb-run -a -n " + server + " -s '-screen 0 800x1000x24 -noreset' '" + self +
                             "' --gtest_also_run_disabled_tests"
                             " --gtest_filter=DesktopWindowUnderXvfb.DISABLED_Child 2>&1";
     FILE* p = popen(cmd.c_str(), "r");

@@ -53,10 +53,17 @@ TEST(MeshLibrary, NamedMeshesHaveTheirDocumentedBounds) {
         {"wheel", {-0.21f, -0.49f, -0.5f}, {0.21f, 0.49f, 0.5f}},
         {"road", {-e, 0, 0}, {e, k, MeshLibrary::roadTileLength}},
         {"road_short", {-e, 0, 0}, {e, k, MeshLibrary::roadShortTileLength}},
-        {"tunnel", {-13.5f, 0, 0}, {13.5f, 10.6f, MeshLibrary::roadTileLength}},
+        {"road_country", {-e, 0, 0}, {e, k, MeshLibrary::roadTileLength}},
+        {"road_country_short", {-e, 0, 0}, {e, k, MeshLibrary::roadShortTileLength}},
+        {"road_plaza", {-e, 0, 0}, {e, k, MeshLibrary::roadTileLength}},
+        {"road_plaza_short", {-e, 0, 0}, {e, k, MeshLibrary::roadShortTileLength}},
+        {"road_desert", {-e, 0, 0}, {e, k, MeshLibrary::roadTileLength}},
+        {"road_desert_short", {-e, 0, 0}, {e, k, MeshLibrary::roadShortTileLength}},
+        {"tunnel", {-13.5f, 0, 0}, {13.5f, 18.6f, MeshLibrary::roadTileLength}},
         {"ramp", {-3, 0, -5}, {3, 2.7f, 5}},
         {"boost_pad", {-2.5f, 0, -4}, {2.5f, 0.12f, 4}},
         {"board", {-3, 0, -0.75f}, {3, 1.85f, 0.75f}},
+        {"barrier", {-2.5f, 0, -0.6f}, {2.5f, 2.52f, 0.6f}},
         {"gate_start", {-13.3f, 0, -0.7f}, {13.3f, 19.15f, 0.7f}},
         {"gate_finish", {-13.3f, 0, -0.7f}, {13.3f, 19.15f, 0.7f}},
         {"car_sports", {-1.17f, 0.24f, -2.5f}, {1.17f, 1.3f, 2.5f}},
@@ -65,7 +72,7 @@ TEST(MeshLibrary, NamedMeshesHaveTheirDocumentedBounds) {
         {"car_buggy", {-0.95f, 0.56f, -2.05f}, {0.95f, 1.95f, 2.17f}},
         {"car_super", {-1.27f, 0.16f, -2.7f}, {1.27f, 1.34f, 2.7f}},
         {"car_traffic", {-1.22f, 0.28f, -2.6f}, {1.22f, 1.62f, 2.6f}},
-        {"car_police", {-1.22f, 0.28f, -2.6f}, {1.22f, 1.88f, 2.6f}},
+        {"car_police", {-1.22f, 0.28f, -2.6f}, {1.22f, 1.92f, 2.6f}},
         {"bus", {-1.45f, 0.34f, -6.12f}, {1.45f, 3.6f, 6.12f}},
         {"building_shop", {-7.4f, 0, -6.4f}, {7.4f, 9.95f, 6.4f}},
         {"building_block", {-8.15f, 0, -6.15f}, {8.15f, 21.95f, 6.15f}},
@@ -82,13 +89,13 @@ TEST(MeshLibrary, NamedMeshesHaveTheirDocumentedBounds) {
         }
     }
     // Props stand on the ground.
-    for (const char* name : {"rock", "tree", "lamp_post"}) EXPECT_NEAR(MeshLibrary::builtIn(name)->boundsMin().y, 0.0f, 1e-4f) << name;
+    for (const char* name : {"rock", "tree", "lamp_post", "mesa", "cactus", "bush"}) EXPECT_NEAR(MeshLibrary::builtIn(name)->boundsMin().y, 0.0f, 1e-4f) << name;
 }
 
 TEST(MeshLibrary, TheRoadHasThreeLanesOfSevenWithMarksBetweenThem) {
     ASSERT_EQ(MeshLibrary::laneCenters[1] - MeshLibrary::laneCenters[0], MeshLibrary::laneWidth);
     ASSERT_EQ(MeshLibrary::laneCenters[2] - MeshLibrary::laneCenters[1], MeshLibrary::laneWidth);
-    for (const char* name : {"road", "road_short"}) {
+    for (const char* name : {"road", "road_short", "road_country", "road_country_short", "road_desert", "road_desert_short", "road_plaza", "road_plaza_short"}) {
         SCOPED_TRACE(name);
         const Mesh* road = MeshLibrary::builtIn(name);
         std::set<float> markEdges;

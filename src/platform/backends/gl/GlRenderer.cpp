@@ -58,6 +58,8 @@ out vec4 vColor;
 out vec2 vUv;
 out vec3 vWorld;
 out vec3 vLight;
+out float vGlow;
+out vec3 vOwn;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -70,6 +72,11 @@ void main() {
     vec3 lit = uAmbient * (0.85 + 0.15 * n.y) + uLightColor * diffuse;
     vLight = mix(vec3(1.0), lit, uLit);
     vColor = aColor * aTint;
+    // On opaque materials a vertex alpha below 1 marks a lamp: it keeps its
+    // own colour (a red tail light on a blue body) and glows by 1 - alpha, so
+    // it reads on the shaded side too.
+    vGlow = 1.0 - aColor.a;
+    vOwn = aColor.rgb;
     vUv = aUv * aUvTransform.xy + aUvTransform.zw;
     vWorld = world.xyz;
     gl_Position = uViewProjection * world;
@@ -87,11 +94,14 @@ in vec4 vColor;
 in vec2 vUv;
 in vec3 vWorld;
 in vec3 vLight;
+in float vGlow;
+in vec3 vOwn;
 out vec4 fragColor;
 void main() {
     vec4 texel = texture(uTexture, vUv);
-    vec4 c = uOpaque > 0.5 ? vec4(vColor.rgb * texel.rgb, 1.0) : vec4(vColor.rgb * vColor.a, vColor.a) * texel;
-    c.rgb *= vLight;
+    vec3 opaque = vGlow > 0.001 ? vOwn : vColor.rgb * texel.rgb;
+    vec4 c = uOpaque > 0.5 ? vec4(opaque, 1.0) : vec4(vColor.rgb * vColor.a, vColor.a) * texel;
+    c.rgb *= uOpaque > 0.5 ? mix(vLight, vec3(1.2), vGlow) : vLight;
     float fog = uFog.z * clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
     c.rgb = mix(c.rgb, uFogColor * c.a, fog);
     fragColor = c;
@@ -134,6 +144,35 @@ void main() {
     float fog = uFog.z * clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0);
     c.rgb = mix(c.rgb, uFogColor * c.a, fog);
     fragColor = c;
+}
+)";
+
+// The sky behind a fogged scene: one triangle over the whole screen at the far
+// plane, shading each pixel by how high its view ray points: the fog colour at
+// and below the horizon (where fogged things melt into it), rising to the
+// camera's background colour overhead.
+const char* kSkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+in vec2 vNdc;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    float h = smoothstep(0.0, 0.5, dir.y);
+    fragColor = vec4(mix(uHorizon, uZenith, sqrt(h)), 1.0);
 }
 )";
 
@@ -238,8 +277,8 @@ struct GlRenderer::Impl {
 
     bool created = false;
     bool failed = false; // shaders refused: background only
-    GlProgram meshProgram, effectProgram, guiProgram;
-    GLuint instanceBuffer = 0, effectVao = 0, effectBuffer = 0, guiVao = 0, guiBuffer = 0;
+    GlProgram meshProgram, effectProgram, guiProgram, skyProgram;
+    GLuint instanceBuffer = 0, effectVao = 0, effectBuffer = 0, guiVao = 0, guiBuffer = 0, skyVao = 0;
     GLuint white = 0, repeatSampler = 0, clampSampler = 0;
     size_t instanceCapacity = 0, effectCapacity = 0, guiCapacity = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
@@ -257,6 +296,9 @@ struct GlRenderer::Impl {
     struct {
         GLint screenSize, texture;
     } gu{};
+    struct {
+        GLint inverseViewProjection, cameraPosition, horizon, zenith;
+    } su{};
 
     // ---- per-frame lists (kept to reuse their memory) --------------------------
     struct MeshItem {
@@ -332,6 +374,7 @@ struct GlRenderer::Impl {
     void buildEffects(World& world, const Camera& camera);
     void execute(const glm::mat4& viewProjection, const glm::vec3& eye, const DirectionalLight* light);
     void draw2D(World& world, int width, int height);
+    void drawSky(const Camera& camera, const DirectionalLight& light, int width, int height);
 };
 
 // ---- lifetime -----------------------------------------------------------------------
@@ -342,7 +385,8 @@ bool GlRenderer::Impl::ensureCreated() {
     std::string error;
     if (!meshProgram.build("mesh", kMeshVertex, kMeshFragment, &error) ||
         !effectProgram.build("effect", kEffectVertex, kEffectFragment, &error) ||
-        !guiProgram.build("gui", kGuiVertex, kGuiFragment, &error)) {
+        !guiProgram.build("gui", kGuiVertex, kGuiFragment, &error) ||
+        !skyProgram.build("sky", kSkyVertex, kSkyFragment, &error)) {
         Log::error("render", "the GPU refused the renderer's shaders (" + error + "); drawing the background only");
         failed = true;
         return false;
@@ -358,6 +402,10 @@ bool GlRenderer::Impl::ensureCreated() {
           glGetUniformLocation(ep, "uShape"),          glGetUniformLocation(ep, "uCameraPosition"),
           glGetUniformLocation(ep, "uFogColor"),       glGetUniformLocation(ep, "uFog")};
     gu = {glGetUniformLocation(gp, "uScreenSize"), glGetUniformLocation(gp, "uTexture")};
+    const GLuint sp = skyProgram.id();
+    su = {glGetUniformLocation(sp, "uInverseViewProjection"), glGetUniformLocation(sp, "uCameraPosition"),
+          glGetUniformLocation(sp, "uHorizon"), glGetUniformLocation(sp, "uZenith")};
+    glGenVertexArrays(1, &skyVao); // no attributes: the vertex shader makes its corners
 
     glGenBuffers(1, &instanceBuffer);
     instanceCapacity = effectCapacity = guiCapacity = 0;
@@ -422,25 +470,27 @@ void GlRenderer::Impl::releaseAll() {
     for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
     const GLuint buffers[] = {instanceBuffer, effectBuffer, guiBuffer};
     glDeleteBuffers(3, buffers);
-    const GLuint arrays[] = {effectVao, guiVao};
-    glDeleteVertexArrays(2, arrays);
+    const GLuint arrays[] = {effectVao, guiVao, skyVao};
+    glDeleteVertexArrays(3, arrays);
     glDeleteTextures(1, &white);
     const GLuint samplers[] = {repeatSampler, clampSampler};
     glDeleteSamplers(2, samplers);
     meshProgram.release();
     effectProgram.release();
     guiProgram.release();
+    skyProgram.release();
     forgetAll();
 }
 
 void GlRenderer::Impl::forgetAll() {
     meshes.clear();
     textures.clear();
-    instanceBuffer = effectVao = effectBuffer = guiVao = guiBuffer = white = repeatSampler = clampSampler = 0;
+    instanceBuffer = effectVao = effectBuffer = guiVao = guiBuffer = skyVao = white = repeatSampler = clampSampler = 0;
     instanceCapacity = effectCapacity = guiCapacity = 0;
     meshProgram.forget();
     effectProgram.forget();
     guiProgram.forget();
+    skyProgram.forget();
     created = false;
     failed = false;
 }
@@ -600,7 +650,12 @@ void GlRenderer::Impl::addMesh(World& world, MeshRenderer& r, const glm::mat4& v
     const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh->boundsCenter(), 1.0f));
     const float radius = mesh->boundingRadius() * scale;
     if (!std::isfinite(centre.x + centre.y + centre.z + radius)) return;
-    if (glm::distance(centre, eye) > camera.cullDistance(r.object().layer()) || !frustum.sees(centre, radius)) {
+    // A layer's own cull distance drops whole objects by where they stand (small
+    // props far off); the far clip keeps anything of which a part is in reach, so
+    // long ground planes and road pieces whose centre lies beyond it still draw.
+    const float reach = camera.cullDistance(r.object().layer());
+    const float slack = reach >= camera.farClip ? radius : 0.0f;
+    if (glm::distance(centre, eye) - slack > reach || !frustum.sees(centre, radius)) {
         ++stats.culled;
         return;
     }
@@ -1012,6 +1067,27 @@ void GlRenderer::invalidate() { impl_->forgetAll(); }
 
 void GlRenderer::release() { impl_->releaseAll(); }
 
+void GlRenderer::Impl::drawSky(const Camera& camera, const DirectionalLight& light, int width, int height) {
+    const float aspect = float(width) / float(height);
+    const glm::mat4 inverse = glm::inverse(camera.projectionMatrix(aspect) * camera.viewMatrix());
+    const glm::vec3 eye = camera.transform().position();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProgram.id());
+    glUniformMatrix4fv(su.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3f(su.cameraPosition, eye.x, eye.y, eye.z);
+    glUniform3f(su.horizon, light.fogColor.r, light.fogColor.g, light.fogColor.b);
+    const Color& top = camera.backgroundColor;
+    glUniform3f(su.zenith, top.r, top.g, top.b);
+    glBindVertexArray(skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    ++stats.drawCalls;
+}
+
 bool GlRenderer::render(World& world, int width, int height) {
     Impl& r = *impl_;
     r.stats = {};
@@ -1034,7 +1110,13 @@ bool GlRenderer::render(World& world, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (!ready) return false;
 
-    if (camera) r.draw3D(world, *camera, width, height);
+    if (camera) {
+        // With fog the sky fades from the fog colour at the horizon to the
+        // background colour overhead; without, it is the plain background.
+        const DirectionalLight* light = DirectionalLight::main(world);
+        if (light && light->fog && !(light->fogColor == camera->backgroundColor)) r.drawSky(*camera, *light, width, height);
+        r.draw3D(world, *camera, width, height);
+    }
     r.draw2D(world, width, height);
     if (r.frame % kSweepEvery == 0) r.sweep();
     return true;

@@ -119,6 +119,27 @@ TEST(ParticleBurst, PlaysOnEnableAndClearsWhenDeactivated) {
     EXPECT_TRUE(ParticleBurst::allLive(w).empty());
 }
 
+TEST(ParticleBurst, AFollowingBurstRidesAlongWithItsObjectAndAPlainOneStaysBehind) {
+    for (bool follow : {false, true}) {
+        SCOPED_TRACE(follow ? "following" : "plain");
+        World w;
+        ParticleBurst* b = burstAt(w, {0, 0, 0});
+        b->followObject = follow;
+        b->custom.count = 10;
+        b->custom.speed = 0.0f;
+        b->custom.gravity = 0.0f;
+        b->custom.lifetime = 5.0f;
+        b->play();
+        // The car it sits on drives 150 a second along z for half a second.
+        for (int i = 0; i < 30; ++i) {
+            b->transform().setPosition({0, 0, 150.0f * kDt * float(i + 1)});
+            w.frame(kDt);
+        }
+        const float carZ = b->transform().position().z;
+        for (const auto& p : b->particles()) EXPECT_NEAR(p.position.z, follow ? carZ : 0.0f, 1e-3f);
+    }
+}
+
 TEST(TrailRibbon, LaysPointsBehindAMovingObjectAndLetsThemAgeOut) {
     World w;
     Object* car = w.createObject("Car");

@@ -4,6 +4,7 @@
 #ifdef LANEWAY_GL_TESTS
 
 #include "platform/render/Light.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/TextureLibrary.h"
 
@@ -164,6 +165,83 @@ TEST_F(Renderer, FacesShowTheirFrontOnlyAndMirroringKeepsThem) {
         render();
         EXPECT_TRUE(near(centre(), c.seen ? Rgba{255, 255, 0, 255} : bytes(kBackground), 0));
     }
+}
+
+TEST_F(Renderer, TheFarClipKeepsLongPiecesThatReachIntoViewButALayerDistanceDropsWholeObjects) {
+    // Straight down on a ground plane 4000 long whose centre lies 1900 away,
+    // beyond the far clip of 900: the part under the camera still draws.
+    Camera* camera = addCamera({0, 5, 0});
+    camera->farClip = 900.0f;
+    camera->transform().setLocalEulerAngles({90, 0, 0});
+    addMesh("plane", {0, 0, 1900}, unlit({1, 1, 0, 1}))->transform().setLocalScale({40, 1, 4000});
+    render();
+    EXPECT_TRUE(near(centre(), {255, 255, 0, 255}, 0));
+
+    // A layer's own cull distance goes by where the object stands.
+    freshWorld();
+    camera = addCamera({0, 5, 0});
+    camera->transform().setLocalEulerAngles({90, 0, 0});
+    std::vector<float> distances(32, 0.0f);
+    distances[5] = 500.0f;
+    camera->setLayerCullDistances(distances);
+    MeshRenderer* far = addMesh("plane", {0, 0, 1900}, unlit({1, 1, 0, 1}));
+    far->transform().setLocalScale({40, 1, 4000});
+    far->object().setLayer(5);
+    render();
+    EXPECT_TRUE(near(centre(), bytes(kBackground), 0));
+    EXPECT_EQ(renderer->lastFrameStats().culled, 1);
+}
+
+TEST_F(Renderer, LampVerticesKeepTheirOwnColourAndGlowInTheDark) {
+    // A wall facing the camera in a scene with no light at all: a plain
+    // vertex is black, a lamp (alpha 0) shows its own red, not the material's blue.
+    struct Case {
+        const char* what;
+        float alpha;
+        Rgba expected;
+    };
+    const Case cases[] = {{"plain", 1.0f, {0, 0, 0, 255}}, {"lamp", 0.0f, {255, 0, 0, 255}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshWorld();
+        addCamera();
+        auto* sun = world->createObject("Sun")->add<DirectionalLight>();
+        sun->intensity = 0.0f;
+        sun->ambientColor = {0, 0, 0, 1};
+        MeshBuilder b("wall");
+        b.color({1, 0, 0, c.alpha});
+        b.quadFacing({-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {0, 0, -1});
+        MeshLibrary::of(*world).add(b.build());
+        Material blue;
+        blue.color = {0, 0, 1, 1};
+        addMesh("wall", {0, 0, 3}, blue);
+        render();
+        EXPECT_TRUE(near(centre(), c.expected, 2));
+    }
+}
+
+TEST_F(Renderer, AFoggedSkyRisesFromTheFogColourAtTheHorizonToTheBackgroundOverhead) {
+    // A level camera (60 degrees high): the centre row looks at the horizon,
+    // the top row 30 degrees up, where the gradient has reached the background.
+    Camera* camera = addCamera();
+    camera->fieldOfView = 60.0f;
+    auto* sun = world->createObject("Sun")->add<DirectionalLight>();
+    sun->fog = true;
+    sun->fogColor = {1.0f, 0.8f, 0.6f, 1};
+    render();
+    EXPECT_TRUE(near(centre(), bytes(sun->fogColor), 8)) << "half a pixel over the horizon";
+    EXPECT_TRUE(near(at(kWidth / 2, kHeight - 1), bytes(kBackground), 6)) << "top row";
+    EXPECT_TRUE(near(at(kWidth / 2, 0), bytes(sun->fogColor), 0)) << "below the horizon";
+    const Rgba between = at(kWidth / 2, kHeight * 3 / 4);
+    EXPECT_LT(between.r, 250);
+    EXPECT_GT(between.r, 60) << "a gradient, not a step";
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 1);
+
+    // Without fog the sky is the plain background.
+    sun->fog = false;
+    render();
+    EXPECT_TRUE(near(centre(), bytes(kBackground), 0));
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 0);
 }
 
 TEST_F(Renderer, TransparentRenderersBlendBackToFrontOverOpaqueOnes) {

@@ -1,0 +1,37 @@
+#pragma once
+// The engine's revs as sound. The cruise loop (the car's engine source) plays
+// at a level the mission manager owns: it is turned down to 0 when a mission
+// ends. This component plays a second, higher-revving loop on its own source
+// and mixes it in on top of the cruise loop while the car goes faster than
+// cruising (a boost) or flies off a ramp (the wheels spin free), following
+// the engine's level, so a silenced engine silences both.
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+
+class EngineRevs : public lw::Component {
+public:
+    lw::Ref<lw::AudioSource> engine; // the cruise loop whose level this one follows
+    float cruiseSpeed = 150.0f;      // mission speed at which only the cruise loop plays
+    float fullSpeed = 100.0f;        // speed above cruise at which the revs loop is at full level
+    float airRevs = 0.7f;            // revs level while the car is in the air (0..1)
+    float level = 1.0f;              // the revs loop at full, relative to the engine's level
+    float response = 0.25f;          // seconds to follow a change (real time: slow motion does not slow it)
+
+    void onFrame() override;
+
+    // The revs level (0..1) the car asks for now.
+    float target() const;
+    float revs() const { return revs_; }
+
+    static void declare(lw::TypeBuilder<EngineRevs>& t) {
+        t.field("engine", &EngineRevs::engine);
+        t.field("cruiseSpeed", &EngineRevs::cruiseSpeed);
+        t.field("fullSpeed", &EngineRevs::fullSpeed);
+        t.field("airRevs", &EngineRevs::airRevs);
+        t.field("level", &EngineRevs::level);
+        t.field("response", &EngineRevs::response);
+    }
+
+private:
+    float revs_ = 0.0f;
+};
