@@ -8,7 +8,9 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include "platform/audio/ClipLibrary.h"
 #include "platform/backends/web/LocalStoragePrefStore.h"
+#include "platform/backends/web/WebAudio.h"
 #include "platform/backends/web/WebPage.h"
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
@@ -17,6 +19,7 @@
 
 namespace lw {
 namespace {
+const WebApp* running = nullptr; // for the page's frame counter below
 constexpr std::string_view kDataProblem = "The game's data could not be read. Reload the page to try again.";
 constexpr std::string_view kNoWebGL2 = "This browser cannot show the game: WebGL 2 is not available.";
 } // namespace
@@ -44,6 +47,7 @@ bool WebApp::start(const WebOptions& options) {
     // The first frame now rather than at the next animation frame, which can
     // be a tenth of a second away while the page is still settling.
     app->frame();
+    running = app.get();
     emscripten_set_main_loop_arg(&WebApp::frameThunk, app.get(), 0, EM_FALSE);
     return true;
 }
@@ -76,6 +80,9 @@ bool WebApp::open(const WebOptions& options) {
     }
     gl_ = gl;
     emscripten_webgl_make_context_current(gl);
+
+    // Before the world, so the voices it makes are the browser's.
+    WebAudio::start();
 
     Prefs::install(std::make_unique<LocalStoragePrefStore>(std::string(LocalStoragePrefStore::kPrefix),
                                                            [](std::string_view text) { WebPage::notice("prefs", text); }));
@@ -113,9 +120,21 @@ void WebApp::fitCanvas() {
 }
 
 void WebApp::frame() {
+    // Held sideways, the page covers the game with "Turn your phone upright":
+    // the game waits behind it rather than driving on unseen, and comes back
+    // as the page does from being hidden, without a jump in time.
+    const bool sideways = WebPage::askingForUpright();
+    if (sideways != sideways_) {
+        sideways_ = sideways;
+        if (sideways) input_.releaseAll(); // the finger that turned the phone lifts unseen
+        pacer_.restart();
+    }
+    if (sideways_ && drewFirstFrame_) return;
+
     const std::optional<float> dt = pacer_.tick(emscripten_get_now() / 1000.0);
     if (!dt) return;
     fitCanvas();
+    WebAudio::update();
 
     const InputState input = builder_.snapshot();
     echo_.observe(input);
@@ -126,19 +145,34 @@ void WebApp::frame() {
         renderer_.render(*world_, width_, height_);
     }
 
+    ++frames_;
     if (!drewFirstFrame_) {
         drewFirstFrame_ = true;
         WebPage::firstFrameDrawn();
+    } else if (frames_ == kClipsAtFrame) {
+        // Every sound is made now rather than on its first play mid-game, but
+        // only once the first frames are on screen: it takes a tenth of a
+        // second that the first frame need not wait for. A sound played
+        // before then is made when it is played.
+        const double started = emscripten_get_now();
+        const int failed = ClipLibrary::shared().loadAll(*content_);
+        Log::info("audio", std::to_string(ClipLibrary::shared().names().size()) + " sounds made in " +
+                               std::to_string(int(emscripten_get_now() - started + 0.5)) + " ms" +
+                               (failed ? ", " + std::to_string(failed) + " failed" : ""));
     }
 }
 
 void WebApp::pageHidden(bool hidden) {
+    // No game frames while hidden: the game's clock and time scale stay as
+    // they were, and the first frame back runs with 1/60 s.
     if (hidden) {
         emscripten_pause_main_loop();
         input_.releaseAll();
+        WebAudio::suspend();
     } else {
         pacer_.restart();
         emscripten_resume_main_loop();
+        WebAudio::resume();
     }
 }
 
@@ -167,3 +201,12 @@ int WebApp::visibilityThunk(int, const EmscriptenVisibilityChangeEvent* event, v
 }
 
 } // namespace lw
+
+// For the browser test and for looking at a running page from the console:
+// how many game frames ran, and the game's clocks (seconds) and time scale.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE double laneway_frames() { return lw::running ? double(lw::running->frames()) : 0.0; }
+EMSCRIPTEN_KEEPALIVE double laneway_game_time() { return lw::running ? lw::running->world().clock().time : 0.0; }
+EMSCRIPTEN_KEEPALIVE double laneway_real_time() { return lw::running ? lw::running->world().clock().unscaledTime : 0.0; }
+EMSCRIPTEN_KEEPALIVE double laneway_time_scale() { return lw::running ? double(lw::running->world().timeScale()) : 0.0; }
+}
