@@ -141,9 +141,11 @@ describe('the game page on a phone', () => {
         uprightShown: getComputedStyle(document.getElementById('upright')).display !== 'none',
         webgl2: !!document.createElement('canvas').getContext('webgl2'),
         firstFrameMs: window.lanewayFirstFrameMs,
+        antialias: GL.currentContext.GLctx.getContextAttributes().antialias,
       }));
       assert.ok(shown.webgl2, 'this Chromium has no WebGL 2');
       assert.deepEqual(shown.canvas, [1170, 2532]);
+      assert.equal(shown.antialias, false, 'no multisampling at a device pixel ratio of 3');
       assert.ok(shown.loadingHidden, 'the loading bar goes when the first frame is drawn');
       assert.ok(!shown.uprightShown, 'upright: no "turn your phone" overlay');
       const stats = await pictureStats(page);

@@ -54,6 +54,7 @@ bool WebApp::start(const WebOptions& options) {
 
 bool WebApp::open(const WebOptions& options) {
     options_ = options;
+    startup_.push_back({"main", emscripten_get_now()});
     std::string error;
     content_ = Content::open(options.contentDir, &error);
     if (!content_) {
@@ -62,6 +63,7 @@ bool WebApp::open(const WebOptions& options) {
         return false;
     }
 
+    startup_.push_back({"content", emscripten_get_now()});
     // Sized first: resizing later makes the browser allocate the buffers twice.
     fitCanvas();
     EmscriptenWebGLContextAttributes attributes;
@@ -69,9 +71,15 @@ bool WebApp::open(const WebOptions& options) {
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
     attributes.alpha = EM_FALSE; // an opaque canvas composites faster
-    // At the device pixel ratio edges are fine without multisampling, which on a
-    // 1170 x 2532 phone canvas costs more memory and time than it shows.
-    attributes.antialias = EM_FALSE;
+    // Multisampling only on screens of under two device pixels per CSS pixel
+    // (desktop monitors, old phones). Side by side at a ratio of 3 (the driving
+    // scene at 1170 x 2532), 4x MSAA smooths stair steps a third of a CSS pixel
+    // tall that are hard to see at a phone's 450 ppi, while it keeps four
+    // samples of colour and depth for three million pixels and resolves them
+    // every frame: fill and memory the game's 60 frames a second need more on
+    // a mid-range phone. At a ratio of 1 the steps are plain to see and the
+    // canvas is a ninth of the size.
+    attributes.antialias = emscripten_get_device_pixel_ratio() < 2.0 ? EM_TRUE : EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(options.canvas.c_str(), &attributes);
     if (gl <= 0) {
         Log::error("gl", "cannot create a WebGL 2 context on " + options.canvas + " (code " + std::to_string(gl) + ")");
@@ -87,6 +95,7 @@ bool WebApp::open(const WebOptions& options) {
     Prefs::install(std::make_unique<LocalStoragePrefStore>(std::string(LocalStoragePrefStore::kPrefix),
                                                            [](std::string_view text) { WebPage::notice("prefs", text); }));
 
+    startup_.push_back({"WebGL and sound", emscripten_get_now()});
     world_ = std::make_unique<World>(content_.get(), std::random_device{}());
     const std::string scene = options.scene.empty() ? content_->buildList().front() : options.scene;
     if (!world_->loadSceneNow(scene, &error)) {
@@ -94,6 +103,7 @@ bool WebApp::open(const WebOptions& options) {
         return false;
     }
 
+    startup_.push_back({"scene", emscripten_get_now()});
     builder_.setTouchScreen(WebPage::touchScreen());
     input_.attach(options.canvas);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebApp::visibilityThunk);
@@ -148,6 +158,14 @@ void WebApp::frame() {
     ++frames_;
     if (!drewFirstFrame_) {
         drewFirstFrame_ = true;
+        // Where the time to the first frame went, in ms after navigation:
+        // "main" is when the code was downloaded, compiled and running.
+        glFinish(); // what the frame costs, not just the queueing of it
+        startup_.push_back({"first frame", emscripten_get_now()});
+        std::string line = "started (ms after navigation):";
+        for (const auto& [what, at] : startup_)
+            line += std::string(&what == &startup_.front().first ? " " : ", ") + what + " " + std::to_string(int(at + 0.5));
+        Log::info("web", line);
         WebPage::firstFrameDrawn();
     } else if (frames_ == kClipsAtFrame) {
         // Every sound is made now rather than on its first play mid-game, but

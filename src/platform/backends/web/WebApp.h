@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/backends/gl/GlRenderer.h"
 #include "platform/backends/web/FramePacer.h"
@@ -74,6 +76,7 @@ private:
     bool drewFirstFrame_ = false;
     bool sideways_ = false;
     uint64_t frames_ = 0; // game frames run
+    std::vector<std::pair<const char*, double>> startup_; // when each step of the start was done
     static constexpr uint64_t kClipsAtFrame = 3;
     GlRenderer renderer_;
     bool contextLost_ = false;
