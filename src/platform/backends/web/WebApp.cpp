@@ -89,13 +89,14 @@ bool WebApp::open(const WebOptions& options) {
     gl_ = gl;
     emscripten_webgl_make_context_current(gl);
 
+    startup_.push_back({"WebGL", emscripten_get_now()});
     // Before the world, so the voices it makes are the browser's.
     WebAudio::start();
 
     Prefs::install(std::make_unique<LocalStoragePrefStore>(std::string(LocalStoragePrefStore::kPrefix),
                                                            [](std::string_view text) { WebPage::notice("prefs", text); }));
 
-    startup_.push_back({"WebGL and sound", emscripten_get_now()});
+    startup_.push_back({"sound and storage", emscripten_get_now()});
     world_ = std::make_unique<World>(content_.get(), std::random_device{}());
     const std::string scene = options.scene.empty() ? content_->buildList().front() : options.scene;
     if (!world_->loadSceneNow(scene, &error)) {
