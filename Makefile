@@ -29,9 +29,9 @@ build: deps
 deps:
 	@tools/deps.sh native
 
-# The page alone: index.html, laneway.js, laneway.wasm, laneway.data in $(WEB_SITE).
+# The page alone: index.html, laneway.js, laneway.wasm, laneway.data, icons, sw.js in $(WEB_SITE).
 web: web-configure
-	cmake --build $(WEB_BUILD) -j $(JOBS) --target laneway
+	cmake --build $(WEB_BUILD) -j $(JOBS) --target web_site
 
 # The page and the unit tests for WebAssembly.
 web-all: web-configure

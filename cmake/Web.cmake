@@ -69,7 +69,12 @@ get_target_property(laneway_sources laneway SOURCES)
 list(FILTER laneway_sources EXCLUDE REGEX "/src/app/main\\.cpp$")
 set_property(TARGET laneway PROPERTY SOURCES ${laneway_sources})
 set_target_properties(laneway PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LANEWAY_WEB_SITE_DIR})
+# -Oz at the link (wasm-opt and the JavaScript optimizer): 5 KB less gzip than
+# -Os for the same objects. The code itself stays -Os (see above); link-time
+# optimisation (-flto) was tried and saved another 7 KB gzip for a link half as
+# slow again, not worth it for every rebuild.
 target_link_options(laneway PRIVATE
+  $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Oz>
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1
@@ -78,7 +83,8 @@ target_link_options(laneway PRIVATE
 set_property(TARGET laneway APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/content/.stamp)
 
 file(GLOB LANEWAY_WEB_SHELL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
-list(FILTER LANEWAY_WEB_SHELL_FILES EXCLUDE REGEX "\\.md$")
+# sw.js is a template: the site's copy is written last, below.
+list(FILTER LANEWAY_WEB_SHELL_FILES EXCLUDE REGEX "\\.md$|/sw\\.js$")
 set(shell_outputs)
 foreach(f ${LANEWAY_WEB_SHELL_FILES})
   get_filename_component(name ${f} NAME)
@@ -87,8 +93,28 @@ foreach(f ${LANEWAY_WEB_SHELL_FILES})
     DEPENDS ${f})
   list(APPEND shell_outputs ${LANEWAY_WEB_SITE_DIR}/${name})
 endforeach()
+find_program(LANEWAY_NODE NAMES node nodejs REQUIRED)
+# Home-screen icons (the manifest's and Apple's touch icon), drawn at build time.
+set(LANEWAY_WEB_ICONS)
+foreach(size 180 192 512)
+  list(APPEND LANEWAY_WEB_ICONS ${LANEWAY_WEB_SITE_DIR}/icon-${size}.png)
+endforeach()
+add_custom_command(OUTPUT ${LANEWAY_WEB_ICONS}
+  COMMAND ${LANEWAY_NODE} ${CMAKE_SOURCE_DIR}/tools/web-icons.mjs ${LANEWAY_WEB_SITE_DIR} 180 192 512
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/web-icons.mjs
+  COMMENT "Drawing the home-screen icons")
+list(APPEND shell_outputs ${LANEWAY_WEB_ICONS})
 add_custom_target(web_shell ALL DEPENDS ${shell_outputs})
 add_dependencies(laneway web_shell)
+
+# The service worker that keeps the game for offline play, stamped with a hash
+# of every file of the site (a new build, a new cache). `web_site` is the whole
+# page: `make web` builds it.
+add_custom_command(OUTPUT ${LANEWAY_WEB_SITE_DIR}/sw.js
+  COMMAND ${LANEWAY_NODE} ${CMAKE_SOURCE_DIR}/tools/web-offline.mjs ${LANEWAY_WEB_SITE_DIR} ${CMAKE_SOURCE_DIR}/web/sw.js
+  DEPENDS laneway ${shell_outputs} ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/tools/web-offline.mjs
+  COMMENT "Stamping the service worker")
+add_custom_target(web_site ALL DEPENDS ${LANEWAY_WEB_SITE_DIR}/sw.js)
 
 # --- Unit tests under node ------------------------------------------------------
 # Whole test files that need what a browser has not: fork, popen, SQLite, the

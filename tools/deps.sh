@@ -13,8 +13,9 @@ cd "$(dirname "$0")/.."
 native=(cmake g++ make pkg-config libsqlite3-dev libglm-dev nlohmann-json3-dev libstb-dev
         googletest libgtest-dev libbenchmark-dev libopenal-dev fonts-dejavu-core
         libglfw3-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth xdotool sqlite3)
-# Emscripten brings clang, lld, binaryen and node; acorn is its JavaScript optimizer's parser.
-web=(cmake make emscripten node-acorn libglm-dev nlohmann-json3-dev libstb-dev googletest fonts-dejavu-core)
+# Emscripten brings clang, lld, binaryen and node; acorn is its JavaScript optimizer's parser;
+# fonttools cuts the font down to the game's glyphs.
+web=(cmake make emscripten node-acorn libglm-dev nlohmann-json3-dev libstb-dev googletest fonts-dejavu-core fonttools)
 browser=(chromium)
 
 [ $# -eq 0 ] && set -- native

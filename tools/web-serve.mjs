@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // A tiny static server for the web build: the right MIME type for .wasm (the
 // browser only compiles it while downloading when it is application/wasm),
-// gzip for the big files, and nothing outside the site folder.
+// gzip for the big files, 304 for unchanged files, and nothing outside the site folder.
 //   node tools/web-serve.mjs [--root build/web] [--host 127.0.0.1] [--port 8080]
 // Also imported by the browser tests: startServer({ root, host, port }).
 import { createServer } from 'node:http';
@@ -67,12 +67,22 @@ export function startServer({ root, host = '127.0.0.1', port = 8080, quiet = tru
     if (!info.isFile()) return send(404, 'not found');
 
     const ext = path.extname(file).toLowerCase();
+    // Size and time of the file: a copy the browser (or the service worker,
+    // which asks again for every file of a new build) holds already costs a 304.
+    const etag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
     const headers = {
       'Content-Type': TYPES[ext] || 'application/octet-stream',
       // A development server: the browser asks again every time, so a rebuild shows at once.
       'Cache-Control': 'no-cache',
       'X-Content-Type-Options': 'nosniff',
+      ETag: etag,
     };
+    if (req.headers['if-none-match'] === etag) {
+      res.writeHead(304, headers);
+      res.end();
+      if (!quiet) console.log(`${req.method} ${req.url} 304`);
+      return;
+    }
     let body = await readFile(file);
     if (COMPRESSIBLE.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
       let cached = gzipped.get(file);

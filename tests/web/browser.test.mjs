@@ -4,7 +4,9 @@
 // CHROMIUM=/path/to/chromium picks the browser; otherwise the one on PATH.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { accessSync, constants, existsSync } from 'node:fs';
+import { accessSync, constants, cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -107,6 +109,27 @@ async function pictureStats(page) {
   }, png);
 }
 
+// The game's frame counter and clocks (seconds), from the functions WebApp exports.
+const clock = (page) =>
+  page.evaluate(() => ({
+    frames: Module._laneway_frames(),
+    real: Module._laneway_real_time(),
+    scale: Module._laneway_time_scale(),
+    wall: performance.now() / 1000,
+  }));
+
+// What the phone does when the player switches apps: the page turns hidden,
+// then visible again (document.hidden and visibilityState follow).
+const setHidden = (page, hidden) =>
+  page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+
+// The state of the AudioContext that Emscripten's OpenAL emulation made.
+const audioState = (page) =>
+  page.evaluate(() => (typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'no context'));
 
 describe('the game page on a phone', () => {
   test('loads, fills the screen at the device pixel ratio and draws its first frame', async () => {
@@ -118,9 +141,11 @@ describe('the game page on a phone', () => {
         uprightShown: getComputedStyle(document.getElementById('upright')).display !== 'none',
         webgl2: !!document.createElement('canvas').getContext('webgl2'),
         firstFrameMs: window.lanewayFirstFrameMs,
+        antialias: GL.currentContext.GLctx.getContextAttributes().antialias,
       }));
       assert.ok(shown.webgl2, 'this Chromium has no WebGL 2');
       assert.deepEqual(shown.canvas, [1170, 2532]);
+      assert.equal(shown.antialias, false, 'no multisampling at a device pixel ratio of 3');
       assert.ok(shown.loadingHidden, 'the loading bar goes when the first frame is drawn');
       assert.ok(!shown.uprightShown, 'upright: no "turn your phone" overlay');
       const stats = await pictureStats(page);
@@ -211,13 +236,134 @@ describe('the game page on a phone', () => {
     }
   });
 
-  test('held sideways, the page asks for the phone to be turned upright', async () => {
+  test('held sideways, the page asks for the phone upright and the game waits behind it', async () => {
     const { context, page } = await openGame({ ...PHONE, viewport: { width: 844, height: 390 } });
     try {
       const display = await page.evaluate(() => getComputedStyle(document.getElementById('upright')).display);
       assert.equal(display, 'flex');
+      const sideways = await clock(page);
+      await page.waitForTimeout(400);
+      const later = await clock(page);
+      assert.ok(later.frames <= 1, `no game frames behind the overlay: ${later.frames}`);
+      assert.equal(later.real, sideways.real, 'the game clock stands');
+
+      await page.setViewportSize({ width: 390, height: 844 });
+      await page.waitForFunction(() => Module._laneway_frames() > 5, null, { timeout: 5000 });
+      const upright = await clock(page);
+      // Only the time since the turn, not the 0.4 s spent sideways.
+      assert.ok(upright.real - later.real <= upright.wall - later.wall + 0.05,
+        `no jump in game time after turning: ${JSON.stringify({ later, upright })}`);
+      assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('upright')).display), 'none');
     } finally {
       await context.close();
+    }
+  });
+
+  test('while the page is hidden no game frames run, and play comes back without a jump', async () => {
+    const { context, page } = await openGame();
+    try {
+      await page.waitForFunction(() => Module._laneway_frames() > 5, null, { timeout: 5000 });
+      await setHidden(page, true);
+      const hidden = await clock(page);
+      await page.waitForTimeout(800);
+      const stillHidden = await clock(page);
+      assert.equal(stillHidden.frames, hidden.frames, 'no game frames while hidden');
+
+      await setHidden(page, false);
+      await page.waitForFunction((n) => Module._laneway_frames() > n + 5, hidden.frames, { timeout: 5000 });
+      const back = await clock(page);
+      // Game time runs on from where it stood: at most the time since coming back.
+      assert.ok(back.real - stillHidden.real <= back.wall - stillHidden.wall + 0.05,
+        `no jump in game time after being hidden: ${JSON.stringify({ stillHidden, back })}`);
+      assert.equal(back.scale, hidden.scale, "the game's own time scale is left alone");
+    } finally {
+      await context.close();
+    }
+  });
+
+  // Headless Chromium lets sound start without a touch, so the test stops it
+  // the way a phone does (an app switch, a call) and checks that a tap brings
+  // it back: the emulation's own unlock listens only for the first touch.
+  test('sound is on after a tap, held while the page is hidden, and a later tap starts it again', async () => {
+    const { page, context, waitForLine } = await openGame();
+    try {
+      await page.touchscreen.tap(195, 422);
+      await waitForLine('[audio] sound is on');
+      await page.waitForFunction(() => AL.currentCtx.audioCtx.state === 'running', null, { timeout: 5000 });
+      await waitForLine(/^\[audio\] \d+ sounds made in \d+ ms$/);
+
+      await setHidden(page, true);
+      await page.waitForFunction(() => AL.currentCtx.audioCtx.state === 'suspended', null, { timeout: 5000 });
+      await setHidden(page, false);
+      await page.waitForFunction(() => AL.currentCtx.audioCtx.state === 'running', null, { timeout: 5000 });
+
+      await page.evaluate(() => AL.currentCtx.audioCtx.suspend());
+      await page.waitForTimeout(100);
+      assert.equal(await audioState(page), 'suspended');
+      await page.touchscreen.tap(100, 700);
+      await page.waitForFunction(() => AL.currentCtx.audioCtx.state === 'running', null, { timeout: 5000 });
+      await waitForLine('[audio] sound is back on');
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('installs for offline play, a new build replaces the old one, and it starts with no connection', async () => {
+    // A copy of the site, so the test can make a "new build" of it.
+    const root = mkdtempSync(path.join(os.tmpdir(), 'laneway-site-'));
+    cpSync(site, root, { recursive: true });
+    let own = await startServer({ root, host: '127.0.0.1', port: 0 });
+    const context = await browser.newContext(PHONE);
+    try {
+      const page = await context.newPage();
+      const lines = [];
+      page.on('console', (m) => lines.push(m.text()));
+      const started = async () => {
+        await page.waitForFunction(() => window.lanewayFirstFrameMs !== undefined, null, { timeout: 20000 });
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+      };
+      const cacheNames = () => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('laneway-')));
+      await page.goto(own.url);
+      await started();
+      const [first, ...others] = await cacheNames();
+      assert.deepEqual(others, [], 'one cache for one build');
+      const kept = await page.evaluate(async (name) => (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname), first);
+      for (const f of ['/index.html', '/laneway.js', '/laneway.wasm', '/laneway.data', '/manifest.webmanifest', '/icon-192.png'])
+        assert.ok(kept.includes(f), `${f} is kept for offline play: ${kept.join(' ')}`);
+      const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+      assert.equal(manifest.orientation, 'portrait');
+      assert.ok(manifest.icons.some((i) => i.sizes === '512x512'), 'a 512 px icon for the home screen');
+
+      // A new build: another page, and its service worker stamped anew.
+      const index = path.join(root, 'index.html');
+      writeFileSync(index, readFileSync(index, 'utf8').replace('</body>', '<div id="next-build"></div></body>'));
+      execFileSync(process.execPath, [path.join(here, '../../tools/web-offline.mjs'), root, path.join(here, '../../web/sw.js')]);
+      await page.reload();
+      await started();
+      let names;
+      for (const end = Date.now() + 20000; Date.now() < end; await page.waitForTimeout(100)) {
+        names = await cacheNames();
+        if (names.length === 1 && names[0] !== first) break;
+      }
+      assert.ok(names.length === 1 && names[0] !== first, `the new build's cache replaces the old: ${first} -> ${names}`);
+      await page.reload();
+      await started();
+      assert.ok(await page.evaluate(() => !!document.getElementById('next-build')), 'the reload runs the new build');
+
+      // No server and no network: the game starts from its cache.
+      await own.close();
+      own = null;
+      await context.setOffline(true);
+      lines.length = 0;
+      await page.reload();
+      await page.waitForFunction(() => window.lanewayFirstFrameMs !== undefined, null, { timeout: 20000 });
+      assert.ok(await page.evaluate(() => document.getElementById('loading').hidden), 'the first frame is drawn');
+      assert.ok((await pictureStats(page)).nonBlack > 0, 'and it is a picture');
+      assert.ok(!lines.some((l) => /error/i.test(l)), 'no errors offline: ' + lines.join(' | '));
+    } finally {
+      await context.close();
+      await own?.close();
+      rmSync(root, { recursive: true, force: true });
     }
   });
 });

@@ -8,7 +8,9 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include "platform/audio/ClipLibrary.h"
 #include "platform/backends/web/LocalStoragePrefStore.h"
+#include "platform/backends/web/WebAudio.h"
 #include "platform/backends/web/WebPage.h"
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
@@ -17,6 +19,7 @@
 
 namespace lw {
 namespace {
+const WebApp* running = nullptr; // for the page's frame counter below
 constexpr std::string_view kDataProblem = "The game's data could not be read. Reload the page to try again.";
 constexpr std::string_view kNoWebGL2 = "This browser cannot show the game: WebGL 2 is not available.";
 } // namespace
@@ -44,12 +47,14 @@ bool WebApp::start(const WebOptions& options) {
     // The first frame now rather than at the next animation frame, which can
     // be a tenth of a second away while the page is still settling.
     app->frame();
+    running = app.get();
     emscripten_set_main_loop_arg(&WebApp::frameThunk, app.get(), 0, EM_FALSE);
     return true;
 }
 
 bool WebApp::open(const WebOptions& options) {
     options_ = options;
+    startup_.push_back({"main", emscripten_get_now()});
     std::string error;
     content_ = Content::open(options.contentDir, &error);
     if (!content_) {
@@ -58,6 +63,7 @@ bool WebApp::open(const WebOptions& options) {
         return false;
     }
 
+    startup_.push_back({"content", emscripten_get_now()});
     // Sized first: resizing later makes the browser allocate the buffers twice.
     fitCanvas();
     EmscriptenWebGLContextAttributes attributes;
@@ -65,9 +71,15 @@ bool WebApp::open(const WebOptions& options) {
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
     attributes.alpha = EM_FALSE; // an opaque canvas composites faster
-    // At the device pixel ratio edges are fine without multisampling, which on a
-    // 1170 x 2532 phone canvas costs more memory and time than it shows.
-    attributes.antialias = EM_FALSE;
+    // Multisampling only on screens of under two device pixels per CSS pixel
+    // (desktop monitors, old phones). Side by side at a ratio of 3 (the driving
+    // scene at 1170 x 2532), 4x MSAA smooths stair steps a third of a CSS pixel
+    // tall that are hard to see at a phone's 450 ppi, while it keeps four
+    // samples of colour and depth for three million pixels and resolves them
+    // every frame: fill and memory the game's 60 frames a second need more on
+    // a mid-range phone. At a ratio of 1 the steps are plain to see and the
+    // canvas is a ninth of the size.
+    attributes.antialias = emscripten_get_device_pixel_ratio() < 2.0 ? EM_TRUE : EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(options.canvas.c_str(), &attributes);
     if (gl <= 0) {
         Log::error("gl", "cannot create a WebGL 2 context on " + options.canvas + " (code " + std::to_string(gl) + ")");
@@ -77,9 +89,14 @@ bool WebApp::open(const WebOptions& options) {
     gl_ = gl;
     emscripten_webgl_make_context_current(gl);
 
+    startup_.push_back({"WebGL", emscripten_get_now()});
+    // Before the world, so the voices it makes are the browser's.
+    WebAudio::start();
+
     Prefs::install(std::make_unique<LocalStoragePrefStore>(std::string(LocalStoragePrefStore::kPrefix),
                                                            [](std::string_view text) { WebPage::notice("prefs", text); }));
 
+    startup_.push_back({"sound and storage", emscripten_get_now()});
     world_ = std::make_unique<World>(content_.get(), std::random_device{}());
     const std::string scene = options.scene.empty() ? content_->buildList().front() : options.scene;
     if (!world_->loadSceneNow(scene, &error)) {
@@ -87,6 +104,7 @@ bool WebApp::open(const WebOptions& options) {
         return false;
     }
 
+    startup_.push_back({"scene", emscripten_get_now()});
     builder_.setTouchScreen(WebPage::touchScreen());
     input_.attach(options.canvas);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebApp::visibilityThunk);
@@ -113,9 +131,21 @@ void WebApp::fitCanvas() {
 }
 
 void WebApp::frame() {
+    // Held sideways, the page covers the game with "Turn your phone upright":
+    // the game waits behind it rather than driving on unseen, and comes back
+    // as the page does from being hidden, without a jump in time.
+    const bool sideways = WebPage::askingForUpright();
+    if (sideways != sideways_) {
+        sideways_ = sideways;
+        if (sideways) input_.releaseAll(); // the finger that turned the phone lifts unseen
+        pacer_.restart();
+    }
+    if (sideways_ && drewFirstFrame_) return;
+
     const std::optional<float> dt = pacer_.tick(emscripten_get_now() / 1000.0);
     if (!dt) return;
     fitCanvas();
+    WebAudio::update();
 
     const InputState input = builder_.snapshot();
     echo_.observe(input);
@@ -126,19 +156,42 @@ void WebApp::frame() {
         renderer_.render(*world_, width_, height_);
     }
 
+    ++frames_;
     if (!drewFirstFrame_) {
         drewFirstFrame_ = true;
+        // Where the time to the first frame went, in ms after navigation:
+        // "main" is when the code was downloaded, compiled and running.
+        glFinish(); // what the frame costs, not just the queueing of it
+        startup_.push_back({"first frame", emscripten_get_now()});
+        std::string line = "started (ms after navigation):";
+        for (const auto& [what, at] : startup_)
+            line += std::string(&what == &startup_.front().first ? " " : ", ") + what + " " + std::to_string(int(at + 0.5));
+        Log::info("web", line);
         WebPage::firstFrameDrawn();
+    } else if (frames_ == kClipsAtFrame) {
+        // Every sound is made now rather than on its first play mid-game, but
+        // only once the first frames are on screen: it takes a tenth of a
+        // second that the first frame need not wait for. A sound played
+        // before then is made when it is played.
+        const double started = emscripten_get_now();
+        const int failed = ClipLibrary::shared().loadAll(*content_);
+        Log::info("audio", std::to_string(ClipLibrary::shared().names().size()) + " sounds made in " +
+                               std::to_string(int(emscripten_get_now() - started + 0.5)) + " ms" +
+                               (failed ? ", " + std::to_string(failed) + " failed" : ""));
     }
 }
 
 void WebApp::pageHidden(bool hidden) {
+    // No game frames while hidden: the game's clock and time scale stay as
+    // they were, and the first frame back runs with 1/60 s.
     if (hidden) {
         emscripten_pause_main_loop();
         input_.releaseAll();
+        WebAudio::suspend();
     } else {
         pacer_.restart();
         emscripten_resume_main_loop();
+        WebAudio::resume();
     }
 }
 
@@ -167,3 +220,12 @@ int WebApp::visibilityThunk(int, const EmscriptenVisibilityChangeEvent* event, v
 }
 
 } // namespace lw
+
+// For the browser test and for looking at a running page from the console:
+// how many game frames ran, and the game's clocks (seconds) and time scale.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE double laneway_frames() { return lw::running ? double(lw::running->frames()) : 0.0; }
+EMSCRIPTEN_KEEPALIVE double laneway_game_time() { return lw::running ? lw::running->world().clock().time : 0.0; }
+EMSCRIPTEN_KEEPALIVE double laneway_real_time() { return lw::running ? lw::running->world().clock().unscaledTime : 0.0; }
+EMSCRIPTEN_KEEPALIVE double laneway_time_scale() { return lw::running ? double(lw::running->world().timeScale()) : 0.0; }
+}

@@ -6,17 +6,19 @@
 //
 // The canvas fills the viewport at the device pixel ratio; its backing size is
 // checked every frame, which also catches rotations and zoom. While the page is
-// hidden the loop is paused; the first frame back runs with 1/60 s, so time
-// spent away does not jump the game forward.
+// hidden the loop is paused and the sound held; while a phone is held sideways
+// (the page asks for it upright) no game frames run. The first frame back runs
+// with 1/60 s, so time spent away does not jump the game forward.
 //
-// Supports: content, scene start-up, frame pacing, input, visibility, canvas
-//           size, drawing through the GL renderer, a lost WebGL context
-//           (drawing stops; on restore every GL object is made again).
-// Lacks:    sound (the browser's OpenAL comes with the audio backend's web
-//           wiring).
+// Supports: content, scene start-up, frame pacing, input, visibility, the
+//           upright overlay, canvas size, drawing through the GL renderer, a
+//           lost WebGL context (drawing stops; on restore every GL object is
+//           made again), sound through OpenAL (WebAudio).
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/backends/gl/GlRenderer.h"
 #include "platform/backends/web/FramePacer.h"
@@ -44,6 +46,8 @@ public:
     static bool start(const WebOptions& options);
 
     ~WebApp();
+    uint64_t frames() const { return frames_; }
+    const World& world() const { return *world_; }
     WebApp(const WebApp&) = delete;
     WebApp& operator=(const WebApp&) = delete;
 
@@ -70,6 +74,10 @@ private:
     int width_ = 0;       // canvas backing size, pixels
     int height_ = 0;
     bool drewFirstFrame_ = false;
+    bool sideways_ = false;
+    uint64_t frames_ = 0; // game frames run
+    std::vector<std::pair<const char*, double>> startup_; // when each step of the start was done
+    static constexpr uint64_t kClipsAtFrame = 3;
     GlRenderer renderer_;
     bool contextLost_ = false;
 };

@@ -20,6 +20,11 @@ EM_JS(void, lw_page_fatal, (const char* text, int length), {
     if (page && page.fatal) page.fatal(UTF8ToString(text, length));
 });
 
+EM_JS(int, lw_page_upright, (), {
+    var page = typeof window !== "undefined" ? window.lanewayPage : globalThis.lanewayPage;
+    return page && page.askingForUpright && page.askingForUpright() ? 1 : 0;
+});
+
 EM_JS(int, lw_page_touch_screen, (), {
     return typeof navigator !== "undefined" && navigator.maxTouchPoints > 0 ? 1 : 0;
 });
@@ -55,6 +60,8 @@ std::string WebPage::query(std::string_view name) {
     value.resize(size_t(length));
     return value;
 }
+
+bool WebPage::askingForUpright() { return lw_page_upright() != 0; }
 
 bool WebPage::touchScreen() { return lw_page_touch_screen() != 0; }
 

@@ -18,6 +18,9 @@ public:
     static void fatal(std::string_view text);
     // The page address's query parameter `name` ("?scene=Menu"), or "".
     static std::string query(std::string_view name);
+    // Whether the page covers the game with "Turn your phone upright" (a phone
+    // or tablet held sideways).
+    static bool askingForUpright();
     // Whether the browser reports a touch screen (it can still change: see WebInput).
     static bool touchScreen();
 };

@@ -1,0 +1,109 @@
+#include "platform/backends/web/WebAudio.h"
+
+#include <emscripten/emscripten.h>
+
+#include <memory>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/core/Log.h"
+#ifdef LANEWAY_HAS_OPENAL
+#include "platform/backends/openal/OpenALAudioBackend.h"
+#endif
+
+namespace {
+
+// The emulation keeps its contexts in AL.contexts (id -> { audioCtx, ... }),
+// AL being its runtime object; it exists only when the program links OpenAL.
+// Under node there is no document and no AudioContext: every call does nothing.
+
+EM_JS(void, lw_audio_listen, (), {
+    if (typeof document === "undefined" || typeof AL === "undefined") return;
+    var wake = function() {
+        if (document.hidden) return;
+        for (var id in AL.contexts) {
+            var ac = AL.contexts[id].audioCtx;
+            if (ac && ac.state !== "running" && ac.state !== "closed" && ac.resume) {
+                var started = ac.resume();
+                if (started && started.catch) started.catch(function() {});
+            }
+        }
+    };
+    // Capture phase: the game's own touch handlers stop nothing before this.
+    ["pointerup", "touchend", "mousedown", "keydown", "click"].forEach(function(type) {
+        document.addEventListener(type, wake, {capture : true, passive : true});
+    });
+    window.addEventListener("pageshow", wake);
+});
+
+EM_JS(void, lw_audio_suspend, (), {
+    if (typeof AL === "undefined") return;
+    for (var id in AL.contexts) {
+        var ac = AL.contexts[id].audioCtx;
+        if (ac && ac.state === "running" && ac.suspend) {
+            var held = ac.suspend();
+            if (held && held.catch) held.catch(function() {});
+        }
+    }
+});
+
+EM_JS(void, lw_audio_resume, (), {
+    if (typeof AL === "undefined" || (typeof document !== "undefined" && document.hidden)) return;
+    for (var id in AL.contexts) {
+        var ac = AL.contexts[id].audioCtx;
+        if (ac && ac.state !== "running" && ac.state !== "closed" && ac.resume) {
+            var started = ac.resume();
+            if (started && started.catch) started.catch(function() {});
+        }
+    }
+});
+
+// 0 no context, 1 running, 2 suspended, 3 interrupted (iOS), 4 closed.
+EM_JS(int, lw_audio_state, (), {
+    if (typeof AL === "undefined" || !AL.currentCtx || !AL.currentCtx.audioCtx) return 0;
+    var state = AL.currentCtx.audioCtx.state;
+    return state === "running" ? 1 : state === "suspended" ? 2 : state === "interrupted" ? 3 : 4;
+});
+
+int lastState = -1;
+bool wasRunning = false;
+
+} // namespace
+
+namespace lw {
+
+void WebAudio::start() {
+#ifdef LANEWAY_HAS_OPENAL
+    AudioBackend::install(std::make_unique<OpenALAudioBackend>());
+    lw_audio_listen();
+#else
+    Log::warning("audio", "built without OpenAL: the game plays silently");
+#endif
+}
+
+void WebAudio::suspend() { lw_audio_suspend(); }
+
+void WebAudio::resume() { lw_audio_resume(); }
+
+void WebAudio::update() {
+    const int state = lw_audio_state();
+    if (state == lastState) return;
+    if (state == 1) {
+        Log::info("audio", wasRunning ? "sound is back on" : "sound is on");
+        wasRunning = true;
+    } else if ((state == 2 || state == 3) && !wasRunning) {
+        Log::info("audio", "the browser holds the sound until the first touch, click or key");
+    }
+    lastState = state;
+}
+
+std::string WebAudio::state() {
+    switch (lw_audio_state()) {
+    case 1: return "running";
+    case 2: return "suspended";
+    case 3: return "interrupted";
+    case 4: return "closed";
+    default: return "";
+    }
+}
+
+} // namespace lw

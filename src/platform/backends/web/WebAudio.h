@@ -1,0 +1,36 @@
+#pragma once
+// Sound on the page. The engine's OpenAL backend runs unchanged on Emscripten's
+// OpenAL emulation, which plays through a Web Audio AudioContext of its own.
+//
+// Browsers hold a new AudioContext "suspended" until the player touches,
+// clicks or types, and only such an event may start it. The emulation's own
+// unlock listens for touchstart, which phones do not count as such an event
+// (touchend and pointerup they do), and gives up after the first try. So this
+// listens on the document for every event that counts, as long as the page
+// lives: the first one starts the sound, and a later one starts it again when
+// the phone has stopped it (iOS "interrupts" it after a call or an app switch).
+//
+// While the page is hidden the sound is held (suspend()); coming back
+// (visibilitychange, or pageshow from the back-forward cache) starts it again.
+// A browser that still wants a touch for that gets it from the listeners.
+#include <string>
+
+namespace lw {
+
+class WebAudio {
+public:
+    // Installs the OpenAL backend for the whole process and starts listening
+    // for the player's first touch, click or key.
+    static void start();
+    // The page went out of sight / came back.
+    static void suspend();
+    static void resume();
+    // Logs when the browser's sound starts or stops; once a frame.
+    static void update();
+
+    // The AudioContext's state: "running", "suspended", "interrupted",
+    // "closed"; "" when there is none (no audio device, or under node).
+    static std::string state();
+};
+
+} // namespace lw
