@@ -68,6 +68,7 @@ namespace {
 constexpr float dt = 1.0f / 60.0f;
 
 void BM_PeakHeapOfAMission(benchmark::State& state) {
+    lw::Log::setQuiet(true);
     const int theme = int(state.range(0));
     size_t peak = 0, mallocPeak = 0;
     for (auto _ : state) {

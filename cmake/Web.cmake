@@ -118,3 +118,13 @@ function(laneway_web_tests target)
     ENVIRONMENT "LANEWAY_WEB_SITE=${LANEWAY_WEB_SITE_DIR}"
     TIMEOUT 240)
 endfunction()
+
+# --- Programs run by node -------------------------------------------------------
+# The frame timer of bench/standalone (tools/bench-table.sh runs it as
+# `node bench/driving_frame.js`); it reads the content bundle from disk. Not
+# part of `all`: only the benchmarks build it.
+function(laneway_web_node_program target)
+  set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
+endfunction()
