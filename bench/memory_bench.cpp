@@ -5,6 +5,7 @@
 // and plays one mission for 30 seconds of game time; the busiest of the three
 // themes is the one to read. mallinfo2's figure (all of malloc, SQLite and
 // the libraries included) is reported beside it.
+#include "BusyMission.h"
 #include "menu_garage/AudioManager.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/ClipLibrary.h"
@@ -110,6 +111,27 @@ void BM_PeakHeapOfAMission(benchmark::State& state) {
     state.SetLabel(theme == 1 ? "stunts" : theme == 2 ? "getaway" : "destruction");
 }
 BENCHMARK(BM_PeakHeapOfAMission)->DenseRange(1, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The busiest drive the benchmarks know (BusyMission.h: 2,000 track colliders,
+// 200 traffic cars), with every sound synthesized as at start-up.
+void BM_PeakHeapOfTheBusiestDrive(benchmark::State& state) {
+    lw::Log::setQuiet(true);
+    size_t peak = 0;
+    for (auto _ : state) {
+        const size_t before = g_live.load();
+        g_peak = before;
+        {
+            laneway_bench::BusyMission mission(40.0f);
+            lw::ClipLibrary::shared().loadAll(*mission.content);
+            for (int f = 0; f < laneway_bench::driveFrames; ++f) mission.world->frame(dt);
+            lw::ClipLibrary::shared().clear();
+        }
+        peak = g_peak.load() - before;
+    }
+    state.counters["peakHeapMB"] = double(peak) / (1024.0 * 1024.0);
+    state.SetLabel("busiest drive");
+}
+BENCHMARK(BM_PeakHeapOfTheBusiestDrive)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

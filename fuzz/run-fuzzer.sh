@@ -3,7 +3,7 @@
 # argument): first every seed and every kept crash input, then new inputs.
 # What it learns goes to the build tree's corpus, a crash to the crashes folder
 # (copy it into fuzz/corpus/NAME once fixed, so every later run replays it).
-#   run-fuzzer.sh DEFAULT_SECONDS FUZZER WORK_CORPUS CRASH_PREFIX SEED_DIR...
+#   run-fuzzer.sh DEFAULT_SECONDS FUZZER WORK_CORPUS CRASH_PREFIX [SEED_DIR | -flag=value]...
 set -euo pipefail
 seconds="${LANEWAY_FUZZ_SECONDS:-$1}"
 fuzzer="$2"

@@ -72,7 +72,7 @@ const synth = find('synth_bench', 'BM_SynthesizeAllSounds');
 row('synthesizing every sound at start-up', synth ? `${fmt(ms(synth), 0)} ms (${synth.sounds} sounds)` : 'n/a', '< 200 ms');
 const peaks = bench('memory_bench').filter((b) => b.peakHeapMB !== undefined);
 const busiest = peaks.sort((a, b) => b.peakHeapMB - a.peakHeapMB)[0];
-row('peak heap, a mission from start-up (native, counted new)', busiest ? `${fmt(busiest.peakHeapMB, 1)} MB (${busiest.label})` : 'n/a', '≤ 32 MB');
+row('peak heap, native (counted new; sounds, then a mission or the busy drive)', busiest ? `${fmt(busiest.peakHeapMB, 1)} MB (${busiest.label})` : 'n/a', '≤ 32 MB');
 row('WebAssembly memory at the end of the busiest frame run', wasm ? `${fmt(wasm.heapMB, 1)} MB` : 'n/a', '≤ 32 MB');
 
 const files = Object.fromEntries((read('download.txt') || '').trim().split('\n').filter(Boolean)
