@@ -141,6 +141,34 @@ TEST(ProgressKill, EveryKeyHoldsItsOldOrNewValueAfterAThousandKills) {
     std::sort(names.begin(), names.end());
     ASSERT_EQ(keysInFile(path), names) << "the first run should write exactly the record's keys";
 
+    // How long a whole run takes here (opening, the record, every write) on a
+    // store of its own: the kills are spread over that span, whatever the disk.
+    int64_t runMicros = 0, writeMicros = 0; // the whole run; from the first write's return to the end
+    {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const auto started = std::chrono::steady_clock::now();
+        const pid_t pid = fork();
+        ASSERT_NE(pid, -1);
+        if (pid == 0) {
+            close(fds[0]);
+            writeGeneration(dir.file("timing.sqlite"), 1, fds[1]);
+        }
+        close(fds[1]);
+        auto firstWrite = started;
+        for (char c; read(fds[0], &c, 1) == 1;)
+            if (firstWrite == started) firstWrite = std::chrono::steady_clock::now();
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer failed on a fresh store";
+        const auto ended = std::chrono::steady_clock::now();
+        runMicros = std::chrono::duration_cast<std::chrono::microseconds>(ended - started).count();
+        writeMicros = std::chrono::duration_cast<std::chrono::microseconds>(ended - firstWrite).count();
+    }
+    const uint32_t runSpan = uint32_t(std::max<int64_t>(runMicros, 50));
+    const uint32_t writeSpan = uint32_t(std::max<int64_t>(writeMicros, 50));
+
     std::mt19937 rng(20260401);
     constexpr int kKills = 1000;
     int landedMidWrite = 0;
@@ -154,15 +182,15 @@ TEST(ProgressKill, EveryKeyHoldsItsOldOrNewValueAfterAThousandKills) {
             writeGeneration(path, gen, fds[1]);
         }
         close(fds[1]);
-        // Half the kills land at any moment from the start (opening, loading
-        // the record, the first write); the rest after the first write returned.
+        // A quarter of the kills land at any moment from the start (opening,
+        // loading the record, the first write); the rest while the writes go on.
         std::vector<char> reported;
-        if (rng() % 2) {
-            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 6000));
+        if (rng() % 4 == 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(rng() % runSpan));
         } else {
             char first;
             if (read(fds[0], &first, 1) == 1) reported.push_back(first);
-            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 4000));
+            std::this_thread::sleep_for(std::chrono::microseconds(rng() % writeSpan));
         }
         kill(pid, SIGKILL);
         int status = 0;
@@ -195,7 +223,8 @@ TEST(ProgressKill, EveryKeyHoldsItsOldOrNewValueAfterAThousandKills) {
         ASSERT_EQ(keysInFile(path), names) << "kill " << gen << " left other keys in the store";
     }
     // The test means nothing if the kills never landed between two writes.
-    EXPECT_GT(landedMidWrite, kKills / 4) << "too few kills landed in the middle of a run of writes";
+    EXPECT_GT(landedMidWrite, kKills / 4) << "only " << landedMidWrite << " kills landed in the middle of a run of writes"
+                                          << " (a whole run takes " << runMicros << " µs, its writes " << writeMicros << " µs)";
 
     // The game reads back what the store holds.
     StaticVariables::Reset();
