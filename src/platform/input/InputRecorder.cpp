@@ -1,0 +1,52 @@
+#include "platform/input/InputRecorder.h"
+
+namespace lw {
+
+namespace {
+nlohmann::json pos(glm::vec2 p) { return nlohmann::json::array({p.x, p.y}); }
+} // namespace
+
+nlohmann::json& InputRecorder::add() {
+    events_.push_back({{"frame", frame_}});
+    return events_.back();
+}
+
+void InputRecorder::touch(const char* action, int id, glm::vec2 position) {
+    nlohmann::json& e = add();
+    e["touch"] = action;
+    e["id"] = id;
+    e["pos"] = pos(position);
+}
+
+void InputRecorder::touchCancel(int id) {
+    nlohmann::json& e = add();
+    e["touch"] = "cancel";
+    e["id"] = id;
+}
+
+void InputRecorder::mouse(const char* action, glm::vec2 position) {
+    nlohmann::json& e = add();
+    e["mouse"] = action;
+    e["pos"] = pos(position);
+}
+
+void InputRecorder::key(Key key, bool down) {
+    nlohmann::json& e = add();
+    e["key"] = keyName(key);
+    e["action"] = down ? "down" : "up";
+}
+
+void InputRecorder::screen(int width, int height) {
+    nlohmann::json& e = add();
+    e["screen"] = nlohmann::json::array({width, height});
+}
+
+nlohmann::json InputRecorder::timeline(int screenWidth, int screenHeight, bool touchScreen) const {
+    nlohmann::json doc;
+    doc["screen"] = nlohmann::json::array({screenWidth, screenHeight});
+    doc["touchScreen"] = touchScreen;
+    doc["events"] = events_;
+    return doc;
+}
+
+} // namespace lw
