@@ -157,7 +157,8 @@ LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& thi
                     if (s.obstacle[L] && !clearOfBlocks(st.air)) dead = true;
                     if (s.traffic[L] && !clearOfTraffic(st.air)) {
                         const bool rear = s.trafficFirst[L] && alone;
-                        if (car.theme == 3) gain += rear ? 200 : 0;
+                        // Ramming is the point of theme 3: worth more to the plan than its 200.
+                        if (car.theme == 3) gain += rear ? 450 : 50;
                         else if (car.theme == 2) {
                             if (rear && car.backHits >= 2) dead = true;
                             gain += rear ? -2500 : -300;

@@ -80,25 +80,27 @@ int validateLevels(const LevelCheckOptions& o) {
     settings.record = !o.recordDir.empty();
     settings.startStatics = &statics;
 
-    std::printf("%-12s %-7s %-22s %-10s %5s %6s %7s %8s %6s  %s\n", "theme", "mission", "level", "result", "stars",
-                "score", "bonuses", "duration", "swipes", "hash");
+    std::printf("%-12s %-7s %-16s %-10s %5s %6s %7s %8s %7s %6s  %s\n", "theme", "mission", "level", "result", "stars",
+                "score", "bonuses", "duration", "goal", "swipes", "hash");
     int problems = 0;
     for (int theme = 1; theme <= themeCount; ++theme)
         for (int mission = 1; mission <= missionsPerTheme; ++mission) {
             const MissionResult r = playMission(*content, theme, mission, settings);
-            std::printf("%-12s %-7d %-22s %-10s %5d %6d %7d %7.1fs %6d  %s\n", themeName(theme), mission,
-                        r.name.c_str(), r.outcome.c_str(), r.stars, r.score, r.bonuses, r.seconds, r.swipes,
-                        r.hash.c_str());
+            const std::string goal = r.goal > 0 ? std::to_string(r.reached) + "/" + std::to_string(r.goal) : "-";
+            std::printf("%-12s %-7d %-16s %-10s %5d %6d %7d %7.1fs %7s %6d  %s\n", themeName(theme), mission,
+                        r.name.c_str(), r.outcome.c_str(), r.stars, r.score, r.bonuses, r.seconds, goal.c_str(),
+                        r.swipes, r.hash.c_str());
             printErrors(r);
-            if (!r.won || r.stars < 3 || !r.errors.empty()) ++problems;
+            if (!r.won || r.stars < 3 || r.reached < r.goal || !r.errors.empty()) ++problems;
             if (!writeRecording(o, r)) ++problems;
         }
     std::fflush(stdout);
     if (problems) {
-        std::printf("%d of %d missions cannot be won with three stars\n", problems, themeCount * missionsPerTheme);
+        std::printf("%d of %d missions cannot be won with three stars and their goal\n", problems,
+                    themeCount * missionsPerTheme);
         return 1;
     }
-    std::printf("every mission won with three stars\n");
+    std::printf("every mission won with three stars and its goal\n");
     return 0;
 }
 

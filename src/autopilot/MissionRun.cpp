@@ -97,6 +97,8 @@ MissionResult playMission(const lw::Content& content, int theme, int mission, co
                 r.rearHits = gm->hitBackofCars;
                 r.sideHits = gm->hitCars;
                 r.stars = r.won ? starsOf(theme, mission) : 0;
+                r.goal = theme == 2 ? 0 : gm->targetScore;
+                r.reached = theme == 1 ? r.jumps : theme == 3 ? r.rearHits + r.sideHits : 0;
             }
             r.hash = lw::stateHash(session->world());
             if (settings.record) {

@@ -35,6 +35,8 @@ struct MissionResult {
     int score = 0;               // the results page's total
     int bonuses = 0;             // jump and boost bonuses (theme 3: with the rammed cars)
     int jumps = 0, rearHits = 0, sideHits = 0;
+    int goal = 0;                // the level's objective (jumps in theme 1, rammed cars in theme 3; 0: none)
+    int reached = 0;             // how far the run got toward it
     double seconds = 0;          // game time from the scene's start to the outcome
     std::uint64_t frames = 0;    // frames played in all (the results page included)
     int swipes = 0, extraSwipes = 0;
