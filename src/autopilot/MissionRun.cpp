@@ -41,6 +41,7 @@ MissionResult playMission(const lw::Content& content, int theme, int mission, co
     r.theme = theme;
     r.mission = mission;
     if (settings.startStatics) lw::StaticFields::restore(*settings.startStatics);
+    const nlohmann::json statics = lw::StaticFields::dump();
     lw::Prefs::install(std::make_unique<lw::MemoryPrefStore>());
 
     // Errors are kept for the report; the rest of the log (every contact) is dropped.
@@ -105,6 +106,7 @@ MissionResult playMission(const lw::Content& content, int theme, int mission, co
                 r.recording = recorder.timeline(s.screenWidth, s.screenHeight, true);
                 r.recording["run"] = {{"scene", drivingScene}, {"frames", r.frames}, {"dt", settings.dt},
                                       {"seed", settings.seed}, {"set", s.assignments}, {"memoryPrefs", true},
+                                      {"statics", statics},
                                       {"hash", r.hash}};
             }
         }

@@ -257,6 +257,9 @@ bool TimelineParser::run(const json& r) {
             if (!v.is_number() || !(v.get<double>() > 0.0) || v.get<double>() > 1.0)
                 return fail("\"dt\" must be a frame time in seconds above 0 and at most 1, got " + v.dump());
             out.dt = v.get<double>();
+        } else if (key == "statics") {
+            if (!v.is_object()) return fail("\"statics\" must be an object of fields by owner, got " + v.dump());
+            out.statics = v.dump();
         } else if (key == "memoryPrefs") {
             if (!v.is_boolean()) return fail("\"memoryPrefs\" must be true or false, got " + v.dump());
             out.memoryPrefs = v.get<bool>();

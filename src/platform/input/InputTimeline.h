@@ -31,6 +31,7 @@ struct TimelineRun {
     std::vector<std::string> assignments; // "FIELD=VALUE", as --set takes them
     bool memoryPrefs = false;             // the run started from an empty preference store
     std::string hash;                     // the state hash at the run's end; empty: not recorded
+    std::string statics;                  // the process-wide fields at the start, as JSON text; empty: not recorded
 };
 
 class InputTimeline {

@@ -188,6 +188,11 @@ int runHeadless(const HeadlessOptions& options) {
         assignments.insert(assignments.end(), o.assignments.begin(), o.assignments.end());
     }
 
+    // A recording starts from the process-wide state it was made in.
+    if (timeline && !timeline->run().statics.empty())
+        StaticFields::restore(nlohmann::json::parse(timeline->run().statics, nullptr, false));
+    const nlohmann::json startStatics = StaticFields::dump();
+
     std::string notice;
     if (o.memoryPrefs)
         Prefs::install(std::make_unique<MemoryPrefStore>());
@@ -274,6 +279,7 @@ int runHeadless(const HeadlessOptions& options) {
             run["seed"] = o.seed;
             run["set"] = assignments;
             if (o.memoryPrefs) run["memoryPrefs"] = true;
+            run["statics"] = startStatics;
             run["hash"] = hash;
             doc["run"] = std::move(run);
             if (!writeTimelineFile(o.recordFile, doc, &error)) {
