@@ -10,7 +10,7 @@ WEB_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 HOST ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: play play-desktop test build deps bench clean web web-configure web-all web-test web-deps browser-deps serve
+.PHONY: play play-desktop test build deps bench soak clean web web-configure web-all web-test web-deps browser-deps serve
 
 # With a display: the desktop game. Without one: the web version, served.
 play:
@@ -56,6 +56,19 @@ serve: web
 
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2 || true; done
+
+# 500 missions with the autopilot and random extra swipes under AddressSanitizer
+# (leaks included) and UndefinedBehaviorSanitizer, in their own tree.
+SAN_BUILD ?= build-san
+SOAK_MISSIONS ?= 500
+SAN_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer
+soak: deps
+	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS='$(SAN_FLAGS)' -DCMAKE_C_FLAGS='$(SAN_FLAGS)' \
+	  -DCMAKE_EXE_LINKER_FLAGS='$(SAN_FLAGS)'
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target laneway
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ./$(SAN_BUILD)/laneway --headless --soak $(SOAK_MISSIONS) --seed 1
 
 clean:
 	rm -rf $(BUILD) $(WEB_BUILD)

@@ -84,11 +84,11 @@ protected:
 
 TEST_F(SampleDrives, EachSampleMissionIsWonByItsTimelineAndLostAtAnObstacle) {
     const Drive drives[] = {
-        {"stunts1-win.json", 1, 25.5, "completed", "EndTriggerEndTriggerEndTrigger1", 3, "[car] Jumpheare", 1400},
+        {"stunts1-win.json", 1, 40.0, "completed", "EndTriggerEndTriggerEndTrigger1", 3, "[car] Jumpheare", 1600},
         {"stunts1-crash.json", 1, 20.0, "failed", "ObstacleObstacleObstacle2", 2, "[car] Jumpheare", 1000},
-        {"getaway1-win.json", 2, 33.0, "completed", "EndTriggerEndTriggerEndTrigger1", 0, "[car] BackSide", 0},
+        {"getaway1-win.json", 2, 45.0, "completed", "EndTriggerEndTriggerEndTrigger1", 0, "[car] BackSide", 400},
         {"getaway1-crash.json", 2, 29.0, "failed", "ObstacleObstacleObstacle2", 1, "[car] BackSide", 0},
-        {"destruction1-win.json", 3, 35.0, "completed", "EndTriggerEndTriggerEndTrigger1", 4, "[car] BackSide", 800},
+        {"destruction1-win.json", 3, 50.0, "completed", "EndTriggerEndTriggerEndTrigger1", 4, "[car] BackSide", 1400},
         {"destruction1-crash.json", 3, 26.5, "failed", "ObstacleObstacleObstacle2", 2, "[car] BackSide", 400},
     };
     for (const Drive& d : drives) {
@@ -123,10 +123,10 @@ TEST_F(SampleDrives, EachSampleMissionIsWonByItsTimelineAndLostAtAnObstacle) {
 }
 
 TEST_F(SampleDrives, AMissionWithoutALevelGoesBackToTheGarageThroughTheLoadingScreen) {
-    // Mission 5 of theme 2 is not built yet.
-    const RunResult r = runner("--seconds 3.5 --memory-prefs --set selectedThemeNumber=2 --set selectedLevelNumber=5");
+    // Each theme has five missions: a sixth has no level description.
+    const RunResult r = runner("--seconds 3.5 --memory-prefs --set selectedThemeNumber=2 --set selectedLevelNumber=6");
     ASSERT_EQ(r.exitCode, 0) << r.log;
-    EXPECT_EQ(count(r.log, "[levels] error: no level description for theme 2 mission 5; back to the garage"), 1)
+    EXPECT_EQ(count(r.log, "[levels] error: no level description for theme 2 mission 6; back to the garage"), 1)
         << r.log;
     EXPECT_EQ(r.dump["scene"], "Loading");
     EXPECT_EQ(r.dump["statics"]["Loading"]["levelname"], "Garage");
