@@ -193,7 +193,8 @@ bool Autopilot::maybeExtra(lw::InputBuilder& input, const LanePlan& plan, const 
         startSwipe(input, {0.0f, 1.0f});
         return true;
     }
-    // A lane change the plan finds just as good.
+    // A lane change the plan finds just as good, made on the road.
+    if (car.airTime >= 0) return false;
     const int side = std::uniform_int_distribution<int>(0, 1)(random_) ? 1 : -1;
     const double keep = plan.values[1], other = plan.values[size_t(side + 1)];
     if (!plan.safe || !std::isfinite(other) || other < keep - 1.0) return false;

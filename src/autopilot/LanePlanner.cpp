@@ -64,7 +64,9 @@ LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& thi
     std::vector<StepInfo> info(steps);
     for (const RoadThing& t : things) {
         const bool hazard = t.kind == ThingKind::Obstacle || t.kind == ThingKind::Traffic;
-        const float margin = hazard ? v * 0.04f + 0.5f : 0.0f;
+        // Moving blocks (buses) get more room: their speed is only known, not their start.
+        const float margin = !hazard ? 0.0f : t.speed > 0 && t.kind == ThingKind::Obstacle ? v * 0.08f + 2.0f
+                                                                                             : v * 0.04f + 0.5f;
         const double wakeAt = t.awake ? 0.0 : std::max(0.0, double(t.refZ - car.z - wakeDistance) / v);
         const auto shift = [&](double time) {
             if (t.speed <= 0) return 0.0;
