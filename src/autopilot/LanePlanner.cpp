@@ -107,8 +107,12 @@ LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& thi
         }
     }
 
-    std::vector<double> value(stateCount, minusInfinity), next(stateCount);
-    std::vector<signed char> firstAction(stateCount, 0), nextFirst(stateCount);
+    // Few of the states are reachable in a step: only those are kept and visited.
+    std::vector<double> value(stateCount, minusInfinity), next(stateCount, minusInfinity);
+    std::vector<signed char> firstAction(stateCount, 0), nextFirst(stateCount, 0);
+    std::vector<int> live, nextLive;
+    live.reserve(64);
+    nextLive.reserve(64);
     std::array<double, 3> bestByAction{minusInfinity, minusInfinity, minusInfinity};
     std::array<int, 3> reached{-1, -1, -1};
     std::array<double, 3> reachedValue{minusInfinity, minusInfinity, minusInfinity};
@@ -122,7 +126,8 @@ LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& thi
     if (start.air >= airSteps) start.air = -1;
 
     for (int k = 0; k < steps; ++k) {
-        std::fill(next.begin(), next.end(), minusInfinity);
+        for (int i : nextLive) next[size_t(i)] = minusInfinity;
+        nextLive.clear();
         const StepInfo& s = info[size_t(k)];
         bool any = false;
         const auto expand = [&](const State& prev, double base, int first) {
@@ -182,6 +187,7 @@ LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& thi
                 if (st.cd == 0) st.from = st.lane;
                 const double total = base + gain;
                 const int i = stateIndex(st);
+                if (next[size_t(i)] == minusInfinity) nextLive.push_back(i);
                 if (total > next[size_t(i)]) {
                     next[size_t(i)] = total;
                     nextFirst[size_t(i)] = static_cast<signed char>(f);
@@ -197,8 +203,7 @@ LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& thi
         if (k == 0) {
             expand(start, 0.0, 0);
         } else {
-            for (int i = 0; i < stateCount; ++i) {
-                if (value[size_t(i)] == minusInfinity) continue;
+            for (int i : live) {
                 State st;
                 int r = i;
                 st.air = r % (airSteps + 1) - 1;
@@ -212,9 +217,10 @@ LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& thi
         }
         value.swap(next);
         firstAction.swap(nextFirst);
+        live.swap(nextLive);
         if (!any) break;
     }
-    for (int i = 0; i < stateCount; ++i)
+    for (int i : live)
         if (value[size_t(i)] != minusInfinity) {
             const size_t a = size_t(firstAction[size_t(i)] + 1);
             bestByAction[a] = std::max(bestByAction[a], value[size_t(i)]);
