@@ -2,7 +2,7 @@
 
 #include "autopilot/MissionRun.h"
 #include "platform/audio/ClipLibrary.h"
-#include "platform/backends/headless/HeadlessApp.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticFields.h"
@@ -47,7 +47,7 @@ bool writeRecording(const LevelCheckOptions& o, const MissionResult& r) {
                               ("theme" + std::to_string(r.theme) + "-mission" + std::to_string(r.mission) + ".json"))
                                  .string();
     std::string error;
-    if (!lw::writeTimelineFile(path, r.recording, &error)) {
+    if (!lw::InputRecorder::writeFile(path, r.recording, &error)) {
         lw::Log::error("record", error);
         return false;
     }

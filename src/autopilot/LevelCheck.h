@@ -15,10 +15,6 @@
 #include <cstdint>
 #include <string>
 
-namespace lw {
-struct HeadlessOptions;
-}
-
 struct LevelCheckOptions {
     std::string contentDir;
     std::uint32_t seed = 1;

@@ -1,5 +1,7 @@
 #include "platform/input/InputRecorder.h"
 
+#include <fstream>
+
 namespace lw {
 
 namespace {
@@ -47,6 +49,28 @@ nlohmann::json InputRecorder::timeline(int screenWidth, int screenHeight, bool t
     doc["touchScreen"] = touchScreen;
     doc["events"] = events_;
     return doc;
+}
+
+bool InputRecorder::writeFile(const std::string& path, const nlohmann::json& doc, std::string* error) {
+    // One event a line: a recording stays readable and diffs well.
+    std::string text = "{\n";
+    bool first = true;
+    for (const auto& [key, value] : doc.items()) {
+        if (key == "events") continue;
+        text += std::string(first ? "" : ",\n") + "  " + nlohmann::json(key).dump() + ": " + value.dump();
+        first = false;
+    }
+    text += std::string(first ? "" : ",\n") + "  \"events\": [";
+    const nlohmann::json& events = doc.contains("events") ? doc["events"] : nlohmann::json::array();
+    for (size_t i = 0; i < events.size(); ++i) text += std::string(i ? ",\n    " : "\n    ") + events[i].dump();
+    text += events.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) {
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
 }
 
 } // namespace lw

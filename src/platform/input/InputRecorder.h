@@ -34,6 +34,10 @@ public:
     // A whole timeline document for a screen of this size and kind.
     nlohmann::json timeline(int screenWidth, int screenHeight, bool touchScreen) const;
 
+    // Writes a timeline document one event a line, so a recording stays
+    // readable and diffs well. False and *error when the file cannot be written.
+    static bool writeFile(const std::string& path, const nlohmann::json& doc, std::string* error);
+
 private:
     nlohmann::json& add();
 

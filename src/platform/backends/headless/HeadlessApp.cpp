@@ -282,7 +282,7 @@ int runHeadless(const HeadlessOptions& options) {
             run["statics"] = startStatics;
             run["hash"] = hash;
             doc["run"] = std::move(run);
-            if (!writeTimelineFile(o.recordFile, doc, &error)) {
+            if (!InputRecorder::writeFile(o.recordFile, doc, &error)) {
                 Log::error("record", error);
                 exitCode = 1;
             }
@@ -292,26 +292,5 @@ int runHeadless(const HeadlessOptions& options) {
     return exitCode;
 }
 
-bool writeTimelineFile(const std::string& path, const nlohmann::json& doc, std::string* error) {
-    // One event a line: a recording stays readable and diffs well.
-    std::string text = "{\n";
-    bool first = true;
-    for (const auto& [key, value] : doc.items()) {
-        if (key == "events") continue;
-        text += std::string(first ? "" : ",\n") + "  " + nlohmann::json(key).dump() + ": " + value.dump();
-        first = false;
-    }
-    text += std::string(first ? "" : ",\n") + "  \"events\": [";
-    const nlohmann::json& events = doc.contains("events") ? doc["events"] : nlohmann::json::array();
-    for (size_t i = 0; i < events.size(); ++i) text += std::string(i ? ",\n    " : "\n    ") + events[i].dump();
-    text += events.empty() ? "]\n}\n" : "\n  ]\n}\n";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) {
-        *error = "cannot write " + path;
-        return false;
-    }
-    return true;
-}
 
 } // namespace lw

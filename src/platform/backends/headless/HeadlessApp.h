@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
 
 namespace lw {
 
@@ -53,9 +52,6 @@ struct HeadlessOptions {
 std::optional<HeadlessOptions> parseHeadlessArgs(int argc, char** argv, std::string* error);
 // Parses "1/60" or "0.016".
 std::optional<double> parseSeconds(const std::string& text);
-
-// Writes a timeline document (as InputRecorder makes them) one event a line.
-bool writeTimelineFile(const std::string& path, const nlohmann::json& doc, std::string* error);
 
 // Runs; returns the process exit code (0 ok, 1 bad data, 2 bad arguments).
 int runHeadless(const HeadlessOptions& options);
