@@ -89,6 +89,7 @@ bool Autopilot::readCar(CarView& car, float airTime) {
     car.airTime = airTime;
     car.theme = StaticVariables::selectedThemeNumber;
     car.backHits = gm->hitBackofCars;
+    car.boosting = control->_state == CarState::boost;
     return true;
 }
 
@@ -129,16 +130,19 @@ void Autopilot::continueSwipe(lw::InputBuilder& input) {
 }
 
 void Autopilot::drive(lw::World& world, lw::InputBuilder& input, std::uint64_t frame) {
+    const CarController* control = CarController::_carControl;
+    const GameManager* gm = GameManager::_manager;
+    const double now = world.clock().time;
+    // Take-offs are noted in the frame they show, swipe or not.
+    if (control) {
+        if (control->airborne() && !wasAirborne_) takeOffTime_ = now;
+        wasAirborne_ = control->airborne();
+    }
     if (swipeFrame_ >= 0) {
         continueSwipe(input);
         return;
     }
-    const CarController* control = CarController::_carControl;
-    const GameManager* gm = GameManager::_manager;
     if (!control || !gm) return;
-    const double now = world.clock().time;
-    if (control->airborne() && !wasAirborne_) takeOffTime_ = now;
-    wasAirborne_ = control->airborne();
     if (gm->_status == gameStatus::failed || gm->_status == gameStatus::completed) return;
     if (control->_state == CarState::animating) return;
     if (frame % planEvery != 0) return;
@@ -180,6 +184,10 @@ bool Autopilot::maybeExtra(lw::InputBuilder& input, const LanePlan& plan, const 
                            const CarView& car) {
     const double chance = settings_.extraSwipes * LanePlanner::step;
     if (std::uniform_real_distribution<double>(0.0, 1.0)(random_) >= chance) return false;
+    // A swipe keeps the finger busy for five frames: only when no lane change is due that soon.
+    if (!plan.safe) return false;
+    const LanePlan busy = LanePlanner().plan(car, road, 2);
+    if (!busy.safe || busy.values[1] < plan.values[1] - 1.0) return false;
     const int pick = std::uniform_int_distribution<int>(0, 2)(random_);
     if (pick == 0) {
         startSwipe(input, {0.0f, -1.0f}); // the game ignores down swipes

@@ -27,10 +27,15 @@ struct StepInfo {
 
 struct State {
     int lane = 1, from = 1, cd = 0, air = -1;
+    bool boosted = false; // picked up a boost on the way: faster from then on
 };
 
-int stateIndex(const State& s) { return ((s.lane * 3 + s.from) * (changeSteps + 1) + s.cd) * (airSteps + 1) + (s.air + 1); }
-constexpr int stateCount = 3 * 3 * (changeSteps + 1) * (airSteps + 1);
+int stateIndex(const State& s) {
+    return (((s.lane * 3 + s.from) * (changeSteps + 1) + s.cd) * (airSteps + 1) + (s.air + 1)) * 2 + int(s.boosted);
+}
+constexpr int stateCount = 3 * 3 * (changeSteps + 1) * (airSteps + 1) * 2;
+constexpr float boostSpeed = 100.0f;
+constexpr float maxBoostedSpeed = 300.0f;
 
 double airSeconds(int air) { return air * LanePlanner::step; }
 bool clearOfBlocks(int air) {
@@ -43,31 +48,17 @@ bool low(int air) { return air < 0 || airSeconds(air) >= lowAgainFrom; }
 bool mayTouchRamps(int air) { return air >= 0 && airSeconds(air) + LanePlanner::step > mayTouchRampsFrom; }
 bool steerable(int air) { return air < 0 || airSeconds(air) >= steerInAirFrom; }
 
-} // namespace
-
-int LanePlanner::laneOf(float x) { return std::clamp(int(std::lround(x / laneX)) + 1, 0, 2); }
-
-void LanePlanner::settleTraffic(std::vector<RoadThing>& things) {
-    for (RoadThing& car : things) {
-        if (car.kind != ThingKind::Traffic) continue;
-        for (const RoadThing& t : things)
-            if (t.lane == car.lane && (t.kind == ThingKind::Obstacle || t.kind == ThingKind::Ramp) && t.speed == 0 &&
-                t.zMin > car.refZ)
-                car.stopZ = std::min(car.stopZ, t.zMin - lookAhead);
-    }
-}
-
-LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& things) const {
-    const float v = std::max(car.speed, 1.0f);
-
-    // Where each thing is along the road during each step, against the car.
-    std::vector<StepInfo> info(steps);
+// Marks in each step what the car meets in each lane. `slow` and `fast` bound
+// the car's speed: it may be anywhere between the two runs.
+void fillSteps(std::vector<StepInfo>& info, const CarView& car, const std::vector<RoadThing>& things, float slow,
+               float fast) {
+    using P = LanePlanner;
     for (const RoadThing& t : things) {
         const bool hazard = t.kind == ThingKind::Obstacle || t.kind == ThingKind::Traffic;
         // Moving blocks (buses) get more room: their speed is only known, not their start.
-        const float margin = !hazard ? 0.0f : t.speed > 0 && t.kind == ThingKind::Obstacle ? v * 0.08f + 2.0f
-                                                                                             : v * 0.04f + 0.5f;
-        const double wakeAt = t.awake ? 0.0 : std::max(0.0, double(t.refZ - car.z - wakeDistance) / v);
+        const float margin = !hazard ? 0.0f : t.speed > 0 && t.kind == ThingKind::Obstacle ? fast * 0.08f + 2.0f
+                                                                                             : fast * 0.04f + 0.5f;
+        const double wakeAt = t.awake ? 0.0 : std::max(0.0, double(t.refZ - car.z - P::wakeDistance) / slow);
         const auto shift = [&](double time) {
             if (t.speed <= 0) return 0.0;
             double d = t.speed * std::max(0.0, time - wakeAt);
@@ -75,12 +66,13 @@ LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& thi
             return d;
         };
         bool met = false;
-        for (int k = 0; k < steps; ++k) {
-            const double t0 = k * step, t1 = t0 + step;
-            const double car0 = car.z + v * t0, car1 = car.z + v * t1;
+        for (int k = 0; k < P::steps; ++k) {
+            const double t0 = k * P::step, t1 = t0 + P::step;
+            // The slow car is the last to leave a thing, the fast one the first to reach it.
+            const double car0 = car.z + slow * t0, car1 = car.z + fast * t1;
             const double min1 = t.zMin + shift(t1) - margin, max0 = t.zMax + shift(t0) + margin;
-            if (min1 - (car1 + carHalfLength) > 0) continue; // still ahead at the end of the step
-            if ((car0 - carHalfLength) - max0 > 0) {        // behind the car already
+            if (min1 - (car1 + P::carHalfLength) > 0) continue; // still ahead at the end of the step
+            if ((car0 - P::carHalfLength) - max0 > 0) {        // behind the car already
                 if (t.speed <= 0) break;
                 continue;
             }
@@ -106,6 +98,32 @@ LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& thi
                 s.blocked[size_t(l)] = true;
         }
     }
+}
+
+} // namespace
+
+int LanePlanner::laneOf(float x) { return std::clamp(int(std::lround(x / laneX)) + 1, 0, 2); }
+
+void LanePlanner::settleTraffic(std::vector<RoadThing>& things) {
+    for (RoadThing& car : things) {
+        if (car.kind != ThingKind::Traffic) continue;
+        for (const RoadThing& t : things)
+            if (t.lane == car.lane && (t.kind == ThingKind::Obstacle || t.kind == ThingKind::Ramp) && t.speed == 0 &&
+                t.zMin > car.refZ)
+                car.stopZ = std::min(car.stopZ, t.zMin - lookAhead);
+    }
+}
+
+LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& things, int holdSteps) const {
+    const float v = std::max(car.speed, 1.0f);
+
+    // Where each thing is along the road during each step, against the car:
+    // at the mission speed, and for a run that has picked up a boost (100
+    // faster from the pick-up on) between that speed and 100 more, the car
+    // being somewhere in between.
+    std::vector<StepInfo> info(steps), boostedInfo(steps);
+    fillSteps(info, car, things, v, v);
+    fillSteps(boostedInfo, car, things, v, car.boosting ? v : v + boostSpeed);
 
     // Few of the states are reachable in a step: only those are kept and visited.
     std::vector<double> value(stateCount, minusInfinity), next(stateCount, minusInfinity);
@@ -128,9 +146,9 @@ LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& thi
     for (int k = 0; k < steps; ++k) {
         for (int i : nextLive) next[size_t(i)] = minusInfinity;
         nextLive.clear();
-        const StepInfo& s = info[size_t(k)];
         bool any = false;
         const auto expand = [&](const State& prev, double base, int first) {
+            const StepInfo& s = (prev.boosted ? boostedInfo : info)[size_t(k)];
             // Carried over into this step.
             State now = prev;
             if (k > 0) {
@@ -143,6 +161,7 @@ LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& thi
                 State st = now;
                 double gain = 0;
                 if (a != 0) {
+                    if (k < holdSteps) continue;
                     const int dest = now.lane + a;
                     if (now.cd != 0 || !steerable(now.air) || dest < 0 || dest > 2 || s.blocked[size_t(dest)]) continue;
                     st.from = now.lane;
@@ -172,7 +191,12 @@ LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& thi
                         } else
                             gain += rear ? -600 : -300;
                     }
-                    if (s.boostFirst[L] && alone && low(st.air)) gain += 200;
+                    if (s.boostFirst[L] && alone && low(st.air)) {
+                        // Boosts add up: past a speed where the lanes come too fast to
+                        // weave through, a player lets the next ones go.
+                        gain += v < maxBoostedSpeed ? 200 : -50;
+                        st.boosted = true;
+                    }
                     if (s.rampFirst[L]) {
                         if (alone && low(st.air)) {
                             gain += 400;
@@ -206,6 +230,8 @@ LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& thi
             for (int i : live) {
                 State st;
                 int r = i;
+                st.boosted = r % 2;
+                r /= 2;
                 st.air = r % (airSteps + 1) - 1;
                 r /= airSteps + 1;
                 st.cd = r % (changeSteps + 1);

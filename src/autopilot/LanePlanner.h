@@ -35,6 +35,7 @@ struct CarView {
     float airTime = -1;     // seconds since the last take-off while it still counts as a flight; < 0 on the road
     int theme = 1;
     int backHits = 0;       // rear hits so far (theme 2 fails at the third)
+    bool boosting = false;  // a boost is running: another pick-up adds no speed
 };
 
 struct LanePlan {
@@ -57,5 +58,6 @@ public:
     // Gives each traffic car the place where whatever lies ahead in its lane will stop it.
     static void settleTraffic(std::vector<RoadThing>& things);
 
-    LanePlan plan(const CarView& car, const std::vector<RoadThing>& things) const;
+    // `holdSteps`: no lane change in the first steps (the finger is busy).
+    LanePlan plan(const CarView& car, const std::vector<RoadThing>& things, int holdSteps = 0) const;
 };

@@ -41,11 +41,15 @@ bool prepareRecordDir(const LevelCheckOptions& o) {
     return true;
 }
 
-bool writeRecording(const LevelCheckOptions& o, const MissionResult& r) {
+// `run`: the soak's mission number (recordings of a soak are kept apart), 0 for none.
+bool writeRecording(const LevelCheckOptions& o, const MissionResult& r, int run = 0) {
     if (o.recordDir.empty()) return true;
-    const std::string path = (std::filesystem::path(o.recordDir) /
-                              ("theme" + std::to_string(r.theme) + "-mission" + std::to_string(r.mission) + ".json"))
-                                 .string();
+    char prefix[24] = "";
+    if (run > 0) std::snprintf(prefix, sizeof prefix, "soak%05d-", run);
+    const std::string path =
+        (std::filesystem::path(o.recordDir) /
+         (prefix + ("theme" + std::to_string(r.theme) + "-mission" + std::to_string(r.mission) + ".json")))
+            .string();
     std::string error;
     if (!lw::InputRecorder::writeFile(path, r.recording, &error)) {
         lw::Log::error("record", error);
@@ -131,7 +135,7 @@ int soak(const LevelCheckOptions& o, int missions) {
                         r.outcome.c_str());
             printErrors(r);
         }
-        if (!writeRecording(o, r)) ++failures;
+        if (!writeRecording(o, r, i + 1)) ++failures;
         if (i + 1 == themeCount * missionsPerTheme) afterCycleKb = peakResidentKb();
     }
     const long endKb = peakResidentKb();

@@ -11,8 +11,8 @@
 //       memory at the start and the end; fails on any lost mission or error.
 //
 // With --record DIR each mission's input is written to DIR as a timeline
-// (theme1-mission2.json, ...; in a soak the last round's) that the runner
-// replays with --input.
+// (theme1-mission2.json, ...; in a soak soak00042-theme1-mission2.json, ...)
+// that the runner replays with --input.
 #include <cstdint>
 #include <string>
 
