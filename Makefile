@@ -13,7 +13,7 @@ FUZZ_SECONDS ?= 120
 HOST ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: play play-desktop test build deps bench san fuzz clean web web-configure web-all web-test web-deps browser-deps serve
+.PHONY: play play-desktop test build deps bench san fuzz soak clean web web-configure web-all web-test web-deps browser-deps serve
 
 # With a display: the desktop game. Without one: the web version, served.
 play:
@@ -73,6 +73,15 @@ serve: web
 # browser rows need `make web` (and the web bench of the browser build) first.
 bench: build
 	@tools/bench-table.sh $(BUILD) $(WEB_BUILD) $(WEB_SITE)
+
+# 500 missions with the autopilot and random extra swipes under AddressSanitizer
+# (leaks included) and UndefinedBehaviorSanitizer: the game in the sanitizer tree.
+SAN_BUILD ?= build-san
+SOAK_MISSIONS ?= 500
+soak: san
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target laneway
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ./$(SAN_BUILD)/laneway --headless --soak $(SOAK_MISSIONS) --seed 1
 
 clean:
 	rm -rf $(BUILD) $(WEB_BUILD) $(SAN_BUILD)

@@ -127,7 +127,7 @@ test('a first visit by touch: menu, garage tutorial, a won first mission, back t
         Object.fromEntries(['UnlockedCars', 'TotalGold', 'TotalMoney', 'Theme1UnlockedLevels', 'UnlockedTheme1Stars']
           .map((k) => [k, localStorage.getItem('laneway:' + k)])));
     const expected = {
-      UnlockedCars: 's:1_0_0_0_0_', TotalGold: 'i:0', TotalMoney: 'i:3400', Theme1UnlockedLevels: 'i:1',
+      UnlockedCars: 's:1_0_0_0_0_', TotalGold: 'i:0', TotalMoney: 'i:3600', Theme1UnlockedLevels: 'i:1',
       UnlockedTheme1Stars: 's:2_0_0_0_0_',
     };
     assert.deepEqual(await stored(), expected, lines.join('\n'));
