@@ -13,7 +13,7 @@ FUZZ_SECONDS ?= 120
 HOST ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: play play-desktop test build deps bench san fuzz clean web web-configure web-all web-test web-deps browser-deps serve
+.PHONY: play play-desktop test build deps bench san fuzz soak clean web web-configure web-all web-test web-deps browser-deps serve
 
 # With a display: the desktop game. Without one: the web version, served.
 play:
@@ -25,13 +25,12 @@ play-desktop: build
 test: build web-all browser-deps san
 	JOBS=$(JOBS) tools/run-tests.sh $(BUILD) $(WEB_BUILD) $(SAN_BUILD)
 
-# Only the fuzz targets and what they link; `--target laneway` in the same tree
-# gives the game under the sanitizers.
+# The fuzz targets and the game under the sanitizers (for the short soak).
 san:
 	@tools/deps.sh san
 	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANEWAY_SANITIZE=ON \
 	  -DLANEWAY_TESTS=OFF -DLANEWAY_BENCH=OFF
-	cmake --build $(SAN_BUILD) -j $(JOBS) --target laneway_fuzzers
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target laneway_fuzzers laneway
 
 # Every fuzz target for FUZZ_SECONDS (a few run at once).
 fuzz: san
@@ -73,6 +72,14 @@ serve: web
 # browser rows need `make web` (and the web bench of the browser build) first.
 bench: build
 	@tools/bench-table.sh $(BUILD) $(WEB_BUILD) $(WEB_SITE)
+
+# 500 missions with the autopilot and random extra swipes under AddressSanitizer
+# (leaks included) and UndefinedBehaviorSanitizer: the game in the sanitizer tree.
+SAN_BUILD ?= build-san
+SOAK_MISSIONS ?= 500
+soak: san
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ./$(SAN_BUILD)/laneway --headless --soak $(SOAK_MISSIONS) --seed 1
 
 clean:
 	rm -rf $(BUILD) $(WEB_BUILD) $(SAN_BUILD)
