@@ -15,6 +15,11 @@ namespace lw {
 namespace {
 bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Exact equality as GLM's operators have it, spelled out: the size-optimized
+// browser build does not inline those, and the step compares every collider.
+bool same(const glm::vec3& a, const glm::vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool same(const glm::quat& a, const glm::quat& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
 void eraseValue(std::vector<uint32_t>& list, uint32_t value) {
     auto it = std::find(list.begin(), list.end(), value);
     if (it == list.end()) return;
@@ -121,7 +126,8 @@ void PhysicsWorld::markBodiesStale(const Object& root) {
 bool PhysicsWorld::unchanged(const Entry& e, const Placement& p) const {
     if (e.fresh) return false;
     const Collider& c = *e.collider;
-    return c.object().transform().worldStamp() == p.stamp && c.center == p.center && c.dimensions() == p.dimensions;
+    return c.object().transform().worldStamp() == p.stamp && same(c.center, p.center) &&
+           same(c.dimensions(), p.dimensions);
 }
 
 bool PhysicsWorld::refresh(uint32_t slot) {
@@ -151,8 +157,8 @@ bool PhysicsWorld::refresh(uint32_t slot) {
     pl.stamp = t.worldStamp();
     const glm::vec3 dimensions = c.dimensions();
     // A fresh entry has no shape yet; otherwise values set again unchanged move nothing.
-    if (!e.fresh && p == pl.position && q == pl.rotation && s == pl.scale && c.center == pl.center &&
-        dimensions == pl.dimensions)
+    if (!e.fresh && same(p, pl.position) && same(q, pl.rotation) && same(s, pl.scale) && same(c.center, pl.center) &&
+        same(dimensions, pl.dimensions))
         return false;
     pl.center = c.center;
     pl.dimensions = dimensions;
