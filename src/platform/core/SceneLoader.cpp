@@ -149,6 +149,7 @@ public:
                 return nullptr;
             }
             co->parent_ = o;
+            co->transform().markChanged();
             o->children_.push_back(co);
         }
         return o;

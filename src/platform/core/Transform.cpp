@@ -12,8 +12,31 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+namespace {
+uint64_t lastStamp = 0; // the engine runs on one thread
+} // namespace
+
+void Transform::markSubtreeDirty() {
+    dirty_ = true;
+    for (Object* child : owner_->children()) child->transform().markChanged();
+}
+
+uint64_t Transform::restamp() const {
+    // The dirty transforms above this one form an unbroken chain up from it
+    // (a clean one has only clean ancestors): stamp them all, so that a later
+    // change to any of them marks this one dirty again.
+    for (const Transform* t = this; t && t->dirty_; t = t->parent()) {
+        t->dirty_ = false;
+        t->stamp_ = ++lastStamp;
+    }
+    return stamp_;
+}
+
 glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = quatFromEuler(degrees);
+    markChanged();
+}
 
 glm::vec3 Transform::position() const {
     const Transform* p = parent();
@@ -51,12 +74,12 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
 
 void Transform::setPosition(const glm::vec3& p) {
     const Transform* par = parent();
-    localPosition_ = par ? par->inverseTransformPoint(p) : p;
+    setLocalPosition(par ? par->inverseTransformPoint(p) : p);
 }
 
 void Transform::setRotation(const glm::quat& q) {
     const Transform* par = parent();
-    localRotation_ = glm::normalize(par ? glm::inverse(par->rotation()) * q : q);
+    setLocalRotation(par ? glm::inverse(par->rotation()) * q : q);
 }
 
 void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(quatFromEuler(degrees)); }
@@ -69,7 +92,7 @@ void Transform::translate(const glm::vec3& v, Space space) {
 void Transform::rotate(const glm::vec3& eulerDegrees, Space space) {
     const glm::quat delta = quatFromEuler(eulerDegrees);
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * delta);
+        setLocalRotation(localRotation_ * delta);
     else
         setRotation(delta * rotation());
 }
@@ -78,7 +101,7 @@ void Transform::rotate(const glm::vec3& axis, float degrees, Space space) {
     if (glm::length(axis) == 0.0f) return;
     const glm::quat delta = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * delta);
+        setLocalRotation(localRotation_ * delta);
     else
         setRotation(delta * rotation());
 }

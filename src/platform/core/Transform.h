@@ -1,6 +1,16 @@
 #pragma once
 // Placement of an object under its parent. Left-handed: x right, y up, z forward.
 // Local values are stored; world values are derived by walking up the parents.
+//
+// worldStamp() tells cheaply whether the world placement may have changed: it
+// takes a new value after any change to the local values of this transform or
+// an ancestor, or to the ancestry itself. A change marks the transform and its
+// descendants dirty (stopping at those already dirty: below a dirty transform
+// everything is dirty), and reading a dirty stamp draws a new one from a
+// counter shared by all transforms, so equal stamps mean an unchanged placement
+// and a caller can keep one stamp per transform without ever walking the
+// parents while nothing moves.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -22,9 +32,18 @@ public:
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
     glm::vec3 localEulerAngles() const;
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        markChanged();
+    }
+    void setLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        markChanged();
+    }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        markChanged();
+    }
     void setLocalEulerAngles(const glm::vec3& degrees);
 
     // World.
@@ -58,11 +77,25 @@ public:
     }
     glm::mat4 localToWorldMatrix() const;
 
+    // Differs from every earlier value read for this transform once its world
+    // placement may have changed since; O(1) while it has not.
+    uint64_t worldStamp() const { return dirty_ ? restamp() : stamp_; }
+    // Marks the world placement of this transform and its descendants changed.
+    // Every setter does it; the world does it when the object changes parent.
+    void markChanged() {
+        if (!dirty_) markSubtreeDirty();
+    }
+
 private:
+    void markSubtreeDirty();
+    uint64_t restamp() const;
+
     Object* owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable uint64_t stamp_ = 0;
+    mutable bool dirty_ = true; // a new transform has no stamp yet
 };
 
 } // namespace lw

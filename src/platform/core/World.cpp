@@ -119,6 +119,7 @@ void World::attachStaged(Object* root, Object* parent) {
         for (Object* c : o->children_) stack.push_back(c);
     }
     root->parent_ = parent;
+    root->transform().markChanged();
     if (parent)
         parent->children_.push_back(root);
     else
@@ -166,6 +167,7 @@ void World::attach(Object* o, Object* parent, bool keepWorld) {
     const glm::vec3 scale = o->transform().lossyScale();
     detach(o);
     o->parent_ = parent;
+    o->transform().markChanged(); // new ancestors, so a new world placement
     if (parent)
         parent->children_.push_back(o);
     else

@@ -15,6 +15,11 @@ namespace lw {
 namespace {
 bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Exact equality as GLM's operators have it, spelled out: the size-optimized
+// browser build does not inline those, and the step compares every collider.
+bool same(const glm::vec3& a, const glm::vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool same(const glm::quat& a, const glm::quat& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
 void eraseValue(std::vector<uint32_t>& list, uint32_t value) {
     auto it = std::find(list.begin(), list.end(), value);
     if (it == list.end()) return;
@@ -119,20 +124,10 @@ void PhysicsWorld::markBodiesStale(const Object& root) {
 // ---- the step ---------------------------------------------------------------------
 
 bool PhysicsWorld::unchanged(const Entry& e, const Placement& p) const {
-    if (e.fresh || p.depth > kTrackedLevels) return false;
+    if (e.fresh) return false;
     const Collider& c = *e.collider;
-    if (c.center != p.center) return false;
-    const Object* o = &c.object();
-    int d = 0;
-    for (; o; o = o->parent(), ++d) {
-        if (d == p.depth) return false; // the chain grew
-        const Placement::Level& l = p.levels[d];
-        const Transform& t = o->transform();
-        if (l.object != o || l.serial != o->serial() || t.localPosition() != l.position ||
-            t.localRotation() != l.rotation || t.localScale() != l.scale)
-            return false;
-    }
-    return d == p.depth && c.dimensions() == p.dimensions;
+    return c.object().transform().worldStamp() == p.stamp && same(c.center, p.center) &&
+           same(c.dimensions(), p.dimensions);
 }
 
 bool PhysicsWorld::refresh(uint32_t slot) {
@@ -140,31 +135,36 @@ bool PhysicsWorld::refresh(uint32_t slot) {
     Placement& pl = placements_[slot];
     if (unchanged(e, pl)) return false;
     // Compose the world placement in one walk up the parents (the same
-    // arithmetic as Transform), noting the chain on the way.
+    // arithmetic as Transform), noting the ancestry on the way.
     const Collider& c = *e.collider;
     const Object* o = &c.object();
     const Transform& t = o->transform();
     glm::vec3 p = t.localPosition();
     glm::quat q = t.localRotation();
     glm::vec3 s = t.localScale();
-    uint64_t chain = 0;
-    int depth = 0;
-    for (const Object* a = o; a; a = a->parent(), ++depth) {
+    uint64_t chain = o->serial();
+    for (const Object* a = o->parent(); a; a = a->parent()) {
         const Transform& at = a->transform();
-        if (depth < kTrackedLevels) pl.levels[depth] = {a, a->serial(), at.localPosition(), at.localRotation(), at.localScale()};
         chain = chain * 0x9E3779B97F4A7C15ull + a->serial();
-        if (a == o) continue;
         p = at.localPosition() + at.localRotation() * (at.localScale() * p);
         q = at.localRotation() * q;
         s = at.localScale() * s;
     }
-    pl.depth = depth;
-    pl.center = c.center;
-    pl.dimensions = c.dimensions();
     if (chain != e.chain) {
         e.chain = chain;
         e.bodyStale = true;
     }
+    pl.stamp = t.worldStamp();
+    const glm::vec3 dimensions = c.dimensions();
+    // A fresh entry has no shape yet; otherwise values set again unchanged move nothing.
+    if (!e.fresh && same(p, pl.position) && same(q, pl.rotation) && same(s, pl.scale) && same(c.center, pl.center) &&
+        same(dimensions, pl.dimensions))
+        return false;
+    pl.center = c.center;
+    pl.dimensions = dimensions;
+    pl.position = p;
+    pl.rotation = q;
+    pl.scale = s;
     e.shape = c.shapeAt(p, q, s);
     return true;
 }

@@ -88,22 +88,18 @@ private:
         ColliderShape shape;
         std::vector<uint32_t> partners; // slots it is in trigger contact with
     };
-    // The local placements a collider's world placement was composed from, for
-    // its object and the nearest ancestors: when none changed, nothing moved,
-    // and comparing them costs far less than composing the placement again.
-    static constexpr int kTrackedLevels = 4;
+    // What a collider's world shape was built from. The transform's world stamp
+    // says in O(1) whether the placement may have moved (own or any ancestor's
+    // change, a new parent); `center` and the size fields are plain fields of
+    // the collider, so they are compared. The composed placement is kept so
+    // that a re-set to the same values is no move.
     struct Placement {
-        struct Level {
-            const Object* object = nullptr;
-            uint64_t serial = 0;
-            glm::vec3 position{0.0f};
-            glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-            glm::vec3 scale{1.0f};
-        };
-        Level levels[kTrackedLevels];
-        int depth = 0; // objects in the chain; deeper than kTrackedLevels: always composed
+        uint64_t stamp = 0;
         glm::vec3 center{0.0f};
         glm::vec3 dimensions{0.0f};
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
     };
     struct PairKey {
         uint64_t lowSerial, highSerial;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 namespace {
 
 void expectVec(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
@@ -111,6 +115,83 @@ TEST(Transform, MovesTurnsAndLooks) {
     t.rotate(glm::vec3(0, 45, 0));
     t.rotate(glm::vec3(0, 45, 0));
     expectVec(t.forward(), {1, 0, 0});
+}
+
+// The world stamp against the changes made: after each change, a transform's
+// stamp must differ from the one read before exactly when its world placement
+// (or its ancestry) was touched.
+TEST(Transform, WorldStampChangesWithEveryChangeAtOrAboveIt) {
+    lw::World w;
+    lw::Object* root = w.createObject("Root");
+    lw::Object* mid = w.createObject("Mid", root);
+    lw::Object* leaf = w.createObject("Leaf", mid);
+    lw::Object* sibling = w.createObject("Sibling", root);
+    lw::Object* other = w.createObject("Other");
+    lw::Object* all[] = {root, mid, leaf, sibling, other};
+    uint64_t seen[5];
+    auto readAll = [&] {
+        for (int i = 0; i < 5; ++i) seen[i] = all[i]->transform().worldStamp();
+    };
+    readAll();
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::vector<lw::Object*> moved; // stamps that must change; all others stay
+    };
+    const std::vector<Change> script = {
+        {"nothing", [] {}, {}},
+        {"root moves", [&] { root->transform().setLocalPosition({1, 0, 0}); }, {root, mid, leaf, sibling}},
+        {"root turns", [&] { root->transform().rotate({0, 90, 0}); }, {root, mid, leaf, sibling}},
+        {"root scales", [&] { root->transform().setLocalScale({3, 3, 3}); }, {root, mid, leaf, sibling}},
+        {"root moves twice", [&] {
+             root->transform().setPosition({2, 0, 0});
+             root->transform().translate({0, 1, 0});
+         }, {root, mid, leaf, sibling}},
+        {"leaf's own Euler angles", [&] { leaf->transform().setLocalEulerAngles({0, 0, 10}); }, {leaf}},
+        {"world rotation of the middle", [&] { mid->transform().setRotation(glm::quat(1, 0, 0, 0)); }, {mid, leaf}},
+        {"look at", [&] { sibling->transform().lookAt({5, 5, 5}); }, {sibling}},
+        {"re-parent keeping the world placement", [&] { mid->setParent(other, true); }, {mid, leaf}},
+        {"re-parent without", [&] { leaf->setParent(sibling, false); }, {leaf}},
+        {"new parent moves", [&] { sibling->transform().setLocalPosition({0, 0, 9}); }, {sibling, leaf}},
+        {"old parent moves", [&] { mid->transform().setLocalPosition({0, 0, 9}); }, {mid}},
+        {"to the top", [&] { leaf->setParent(nullptr, false); }, {leaf}},
+    };
+    for (const Change& c : script) {
+        c.make();
+        for (int i = 0; i < 5; ++i) {
+            const uint64_t now = all[i]->transform().worldStamp();
+            const bool moved = std::find(c.moved.begin(), c.moved.end(), all[i]) != c.moved.end();
+            EXPECT_EQ(now != seen[i], moved) << c.what << ": " << all[i]->name();
+            EXPECT_EQ(all[i]->transform().worldStamp(), now) << "a second read without a change gives the same stamp";
+            seen[i] = now;
+        }
+    }
+}
+
+// A read clears the marks on the way up; a later change above must still
+// reach transforms read in between and those never read.
+TEST(Transform, WorldStampSurvivesPartialReadsBetweenChanges) {
+    lw::World w;
+    lw::Transform& root = w.createObject("Root")->transform();
+    lw::Transform& mid = w.createObject("Mid", &root.object())->transform();
+    lw::Transform& leaf = w.createObject("Leaf", &mid.object())->transform();
+    const uint64_t leaf0 = leaf.worldStamp();
+
+    root.setLocalPosition({1, 0, 0});
+    const uint64_t leaf1 = leaf.worldStamp(); // clears the leaf and everything above it
+    EXPECT_NE(leaf1, leaf0);
+    root.setLocalPosition({2, 0, 0});
+    const uint64_t leaf2 = leaf.worldStamp();
+    EXPECT_NE(leaf2, leaf1) << "the root, read through the leaf, must mark it again";
+
+    root.setLocalPosition({3, 0, 0});
+    const uint64_t mid1 = mid.worldStamp(); // the leaf stays unread
+    root.setLocalPosition({4, 0, 0});
+    EXPECT_NE(mid.worldStamp(), mid1);
+    const uint64_t leaf3 = leaf.worldStamp();
+    EXPECT_NE(leaf3, leaf2);
+    EXPECT_EQ(leaf.worldStamp(), leaf3);
 }
 
 } // namespace

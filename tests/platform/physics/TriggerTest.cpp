@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -214,6 +215,80 @@ TEST_F(Triggers, OrientedBoxesOnlyMeetWhereTheyReallyOverlap) {
     car->transform().setEulerAngles({-20, 0, 0}); // pitch up: the nose rises
     EXPECT_EQ(stepAndTake(), Lines{});
 }
+
+// A collider deep in a hierarchy, its placement changed from above or by its
+// own fields while nothing else moves: the next step must see it where it now
+// is, in contacts and in queries, and nowhere else.
+struct Chain {
+    lw::Object* level[5];   // level[0] the root; each 2 ahead of its parent
+    lw::BoxCollider* leaf;  // a trigger body 2 ahead of level[4]: at z = 10
+    lw::Object* elsewhere;  // an unrelated object at x = 50
+};
+struct MoveCase {
+    const char* name;
+    std::function<void(lw::World&, Chain&)> change;
+    glm::vec3 expected; // the leaf's world centre afterwards
+};
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
+class StalePlacement : public Triggers, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(StalePlacement, StepSeesTheColliderWhereItNowIs) {
+    const MoveCase& c = GetParam();
+    Chain chain{};
+    for (int i = 0; i < 5; ++i) {
+        chain.level[i] = w.createObject("L" + std::to_string(i), i ? chain.level[i - 1] : nullptr);
+        chain.level[i]->transform().setLocalPosition({0, 0, i ? 2.0f : 0.0f});
+    }
+    chain.leaf = addBox(w, "Leaf", {0, 0, 10}, glm::vec3(1), true, chain.level[4]);
+    addKinematicBody(&chain.leaf->object());
+    chain.elsewhere = w.createObject("Elsewhere");
+    chain.elsewhere->transform().setPosition({50, 0, 0});
+    addBox(w, "Zone", c.expected, glm::vec3(2));
+    step(3);
+    ASSERT_EQ(TriggerLog::take(), Lines{});
+
+    c.change(w, chain);
+    step();
+    ASSERT_LT(glm::length(chain.leaf->worldShape().center - c.expected), 1e-3f) << "the case itself is wrong";
+    Lines got = TriggerLog::take();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (Lines{"Leaf<-Zone", "Zone<-Leaf"}));
+    auto& physics = w.service<lw::PhysicsWorld>();
+    auto holdsLeaf = [&](const glm::vec3& at) {
+        const auto found = physics.overlapSphere(at, 0.1f);
+        return std::find(found.begin(), found.end(), chain.leaf) != found.end();
+    };
+    EXPECT_TRUE(holdsLeaf(c.expected));
+    EXPECT_FALSE(holdsLeaf({0, 0, 10})) << "still seen at the old place";
+    step(2);
+    EXPECT_EQ(TriggerLog::take(), Lines{}) << "one enter per overlap";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StalePlacement,
+    ::testing::Values(
+        MoveCase{"GrandParentMoves", [](lw::World&, Chain& c) { c.level[3]->transform().setLocalPosition({20, 0, 2}); },
+                 {20, 0, 10}},
+        MoveCase{"RootFiveLevelsUpTurns", [](lw::World&, Chain& c) { c.level[0]->transform().rotate({0, 90, 0}); },
+                 {10, 0, 0}},
+        MoveCase{"ParentScales", [](lw::World&, Chain& c) { c.level[4]->transform().setLocalScale({3, 3, 3}); },
+                 {0, 0, 14}},
+        MoveCase{"ReparentedWithoutKeepingPlace",
+                 [](lw::World&, Chain& c) { c.leaf->object().setParent(c.elsewhere, false); }, {50, 0, 2}},
+        MoveCase{"AncestorReparented", [](lw::World&, Chain& c) { c.level[2]->setParent(c.elsewhere, false); },
+                 {50, 0, 8}},
+        MoveCase{"OwnCentreChanges", [](lw::World&, Chain& c) { c.leaf->center = {0, 0, 15}; }, {0, 0, 25}},
+        MoveCase{"DestroyedAndMadeAgain",
+                 [](lw::World& w, Chain& c) {
+                     // Switched off first, so its slot is free for the new one at once.
+                     c.leaf->object().setActive(false);
+                     w.destroy(&c.leaf->object());
+                     c.leaf = addBox(w, "Leaf", {0, 0, 32}, glm::vec3(1), true, c.level[1]);
+                     addKinematicBody(&c.leaf->object());
+                 },
+                 {0, 0, 32}}),
+    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 // The incremental contact bookkeeping against a brute-force recount of every
 // pair, over random motion, switching and destruction.
