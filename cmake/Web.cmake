@@ -70,11 +70,12 @@ list(FILTER laneway_sources EXCLUDE REGEX "/src/app/main\\.cpp$")
 set_property(TARGET laneway PROPERTY SOURCES ${laneway_sources})
 set_target_properties(laneway PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LANEWAY_WEB_SITE_DIR})
 # -Oz at the link (wasm-opt and the JavaScript optimizer): 5 KB less gzip than
-# -Os for the same objects. The code itself stays -Os (see above); link-time
-# optimisation (-flto) was tried and saved another 7 KB gzip for a link half as
-# slow again, not worth it for every rebuild.
+# -Os for the same objects. The code itself stays -Os (see above).
+# emmalloc: a smaller allocator than the default dlmalloc (3 KB gzip); the game
+# allocates mostly at load time, where its speed does not show.
 target_link_options(laneway PRIVATE
   $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Oz>
+  -sMALLOC=emmalloc
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1
