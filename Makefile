@@ -7,10 +7,13 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 WEB_BUILD ?= $(BUILD)-web
 WEB_SITE ?= $(BUILD)/web
 WEB_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
+# The sanitizer tree (clang, AddressSanitizer + UndefinedBehaviorSanitizer) and its fuzzers.
+SAN_BUILD ?= build-san
+FUZZ_SECONDS ?= 120
 HOST ?= 127.0.0.1
 PORT ?= 8080
 
-.PHONY: play play-desktop test build deps bench clean web web-configure web-all web-test web-deps browser-deps serve
+.PHONY: play play-desktop test build deps bench san fuzz soak clean web web-configure web-all web-test web-deps browser-deps serve
 
 # With a display: the desktop game. Without one: the web version, served.
 play:
@@ -19,8 +22,20 @@ play:
 play-desktop: build
 	./$(BUILD)/laneway
 
-test: build web-all browser-deps
-	JOBS=$(JOBS) tools/run-tests.sh $(BUILD) $(WEB_BUILD)
+test: build web-all browser-deps san
+	JOBS=$(JOBS) tools/run-tests.sh $(BUILD) $(WEB_BUILD) $(SAN_BUILD)
+
+# Only the fuzz targets and what they link; `--target laneway` in the same tree
+# gives the game under the sanitizers.
+san:
+	@tools/deps.sh san
+	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANEWAY_SANITIZE=ON \
+	  -DLANEWAY_TESTS=OFF -DLANEWAY_BENCH=OFF
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target laneway_fuzzers
+
+# Every fuzz target for FUZZ_SECONDS (a few run at once).
+fuzz: san
+	LANEWAY_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(SAN_BUILD) -R '^fuzz\.' -j $(JOBS) --output-on-failure --timeout 100000
 
 build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -54,8 +69,19 @@ browser-deps:
 serve: web
 	node tools/web-serve.mjs --root $(WEB_SITE) --host $(HOST) --port $(PORT)
 
+# Every benchmark, then one table of the figures (tools/bench-table.sh); the
+# browser rows need `make web` (and the web bench of the browser build) first.
 bench: build
-	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2 || true; done
+	@tools/bench-table.sh $(BUILD) $(WEB_BUILD) $(WEB_SITE)
+
+# 500 missions with the autopilot and random extra swipes under AddressSanitizer
+# (leaks included) and UndefinedBehaviorSanitizer: the game in the sanitizer tree.
+SAN_BUILD ?= build-san
+SOAK_MISSIONS ?= 500
+soak: san
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target laneway
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ./$(SAN_BUILD)/laneway --headless --soak $(SOAK_MISSIONS) --seed 1
 
 clean:
-	rm -rf $(BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD) $(SAN_BUILD)

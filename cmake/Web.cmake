@@ -120,7 +120,7 @@ add_custom_target(web_site ALL DEPENDS ${LANEWAY_WEB_SITE_DIR}/sw.js)
 # --- Unit tests under node ------------------------------------------------------
 # Whole test files that need what a browser has not: fork, popen, SQLite, the
 # runner binary.
-set(LANEWAY_WEB_TEST_EXCLUDE "/tests/app/RunnerTest\\.cpp$|/tests/platform/prefs/SqlitePrefStoreTest\\.cpp$")
+set(LANEWAY_WEB_TEST_EXCLUDE "/tests/app/RunnerTest\\.cpp$|/tests/app/LevelCheckRunTest\\.cpp$|/tests/platform/prefs/SqlitePrefStoreTest\\.cpp$|/tests/progress/ProgressKillTest\\.cpp$")
 set(gtest_disable_pthreads ON CACHE BOOL "No threads in the browser build" FORCE)
 # Node 20 runs Emscripten's programs only without its fetch (the loader would
 # try to fetch the .wasm instead of reading the file).
@@ -144,4 +144,21 @@ function(laneway_web_tests target)
   set_tests_properties(web.browser PROPERTIES
     ENVIRONMENT "LANEWAY_WEB_SITE=${LANEWAY_WEB_SITE_DIR}"
     TIMEOUT 240)
+  # The first visit played by touch in the page, from the menu to a won mission.
+  add_test(NAME web.journey
+    COMMAND ${LANEWAY_NODE} ${CMAKE_SOURCE_DIR}/tests/web/journey.test.mjs
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(web.journey PROPERTIES
+    ENVIRONMENT "LANEWAY_WEB_SITE=${LANEWAY_WEB_SITE_DIR}"
+    TIMEOUT 400)
+endfunction()
+
+# --- Programs run by node -------------------------------------------------------
+# The frame timer of bench/standalone (tools/bench-table.sh runs it as
+# `node bench/driving_frame.js`); it reads the content bundle from disk. Not
+# part of `all`: only the benchmarks build it.
+function(laneway_web_node_program target)
+  set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
 endfunction()

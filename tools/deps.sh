@@ -4,6 +4,7 @@
 #   tools/deps.sh native    -- build and test on this machine
 #   tools/deps.sh web       -- the browser build (Emscripten) and its unit tests under node
 #   tools/deps.sh browser   -- the browser tests: Chromium and playwright-core (npm)
+#   tools/deps.sh san       -- the sanitizer build and its fuzzers (clang, libFuzzer)
 # Several targets may be given at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +18,8 @@ native=(cmake g++ make pkg-config libsqlite3-dev libglm-dev nlohmann-json3-dev l
 # fonttools cuts the font down to the game's glyphs.
 web=(cmake make emscripten node-acorn libglm-dev nlohmann-json3-dev libstb-dev googletest fonts-dejavu-core fonttools)
 browser=(chromium)
+# The sanitizer tree: clang with its sanitizer and libFuzzer runtimes.
+san=(cmake make clang libclang-rt-dev libsqlite3-dev libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core)
 
 [ $# -eq 0 ] && set -- native
 packages=()
@@ -25,6 +28,7 @@ for want in "$@"; do
   case "$want" in
     native) packages+=("${native[@]}") ;;
     web) packages+=("${web[@]}") ;;
+    san) packages+=("${san[@]}") ;;
     browser)
       packages+=("${browser[@]}")
       npm_needed=1

@@ -1,5 +1,9 @@
 // Laneway's entry point. `--headless` runs the frame loop without a window
 // (tests, replays, level checks); otherwise the game opens in its window.
+#include "autopilot/Autopilot.h"
+#include "autopilot/LevelCheck.h"
+#include "platform/core/World.h"
+#include "platform/input/InputBuilder.h"
 #include "platform/backends/headless/HeadlessApp.h"
 #include "platform/core/Log.h"
 #ifdef LANEWAY_HAS_DESKTOP
@@ -17,7 +21,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +45,9 @@ void usage() {
         "usage: laneway [--headless] [--scene NAME] [--frames N | --seconds S] [--dt 1/60]\n"
         "               [--seed N] [--prefs PATH | --memory-prefs] [--input FILE] [--dump FILE]\n"
         "               [--screenshot FILE] [--screen WxH] [--content DIR] [--set FIELD=VALUE]... [--quiet]\n"
+        "               [--record FILE] [--hash] [--autopilot]\n"
+        "       laneway --headless --validate-levels [--record DIR]   play every mission with the autopilot\n"
+        "       laneway --headless --soak N [--seed S]                 N missions with the autopilot and extra swipes\n"
         "       laneway --export-sounds DIR     write every synthesized sound as a WAV file");
 }
 
@@ -53,14 +62,48 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    // The game's own commands; everything else goes to the engine's runner.
+    bool validate = false, autopilot = false;
+    long soakMissions = -1;
+    std::vector<char*> rest;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--validate-levels") == 0) {
+            validate = true;
+        } else if (std::strcmp(argv[i], "--autopilot") == 0) {
+            autopilot = true;
+        } else if (std::strcmp(argv[i], "--soak") == 0) {
+            char* end = nullptr;
+            soakMissions = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : -1;
+            if (i + 1 >= argc || *end || soakMissions < 1 || soakMissions > 1000000) {
+                std::fprintf(stderr, "laneway: --soak: expected a number of missions, 1 or more\n");
+                return 2;
+            }
+            ++i;
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
     std::string error;
-    auto options = lw::parseHeadlessArgs(argc - 1, argv + 1, &error);
+    auto options = lw::parseHeadlessArgs(int(rest.size()), rest.data(), &error);
     if (!options) {
         std::fprintf(stderr, "laneway: %s\n", error.c_str());
         usage();
         return 2;
     }
     if (options->contentDir.empty()) options->contentDir = findContent(argv[0]);
+    if (validate || soakMissions > 0) {
+        LevelCheckOptions check;
+        check.contentDir = options->contentDir;
+        check.seed = options->seed;
+        check.dt = options->dt;
+        check.recordDir = options->recordFile;
+        return validate ? validateLevels(check) : soak(check, int(soakMissions));
+    }
+    std::shared_ptr<Autopilot> pilot;
+    if (autopilot) {
+        pilot = std::make_shared<Autopilot>();
+        options->driver = [pilot](lw::World& w, lw::InputBuilder& in, uint64_t f) { pilot->drive(w, in, f); };
+    }
     if (!headless) {
 #ifdef LANEWAY_HAS_DESKTOP
         const char* x11 = std::getenv("DISPLAY");

@@ -84,11 +84,11 @@ protected:
 
 TEST_F(SampleDrives, EachSampleMissionIsWonByItsTimelineAndLostAtAnObstacle) {
     const Drive drives[] = {
-        {"stunts1-win.json", 1, 25.5, "completed", "EndTriggerEndTriggerEndTrigger1", 3, "[car] Jumpheare", 1400},
+        {"stunts1-win.json", 1, 40.0, "completed", "EndTriggerEndTriggerEndTrigger1", 3, "[car] Jumpheare", 1600},
         {"stunts1-crash.json", 1, 20.0, "failed", "ObstacleObstacleObstacle2", 2, "[car] Jumpheare", 1000},
-        {"getaway1-win.json", 2, 33.0, "completed", "EndTriggerEndTriggerEndTrigger1", 0, "[car] BackSide", 0},
+        {"getaway1-win.json", 2, 45.0, "completed", "EndTriggerEndTriggerEndTrigger1", 0, "[car] BackSide", 400},
         {"getaway1-crash.json", 2, 29.0, "failed", "ObstacleObstacleObstacle2", 1, "[car] BackSide", 0},
-        {"destruction1-win.json", 3, 35.0, "completed", "EndTriggerEndTriggerEndTrigger1", 4, "[car] BackSide", 800},
+        {"destruction1-win.json", 3, 50.0, "completed", "EndTriggerEndTriggerEndTrigger1", 4, "[car] BackSide", 1400},
         {"destruction1-crash.json", 3, 26.5, "failed", "ObstacleObstacleObstacle2", 2, "[car] BackSide", 400},
     };
     for (const Drive& d : drives) {
@@ -123,10 +123,10 @@ TEST_F(SampleDrives, EachSampleMissionIsWonByItsTimelineAndLostAtAnObstacle) {
 }
 
 TEST_F(SampleDrives, AMissionWithoutALevelGoesBackToTheGarageThroughTheLoadingScreen) {
-    // Mission 5 of theme 2 is not built yet.
-    const RunResult r = runner("--seconds 3.5 --memory-prefs --set selectedThemeNumber=2 --set selectedLevelNumber=5");
+    // Each theme has five missions: a sixth has no level description.
+    const RunResult r = runner("--seconds 3.5 --memory-prefs --set selectedThemeNumber=2 --set selectedLevelNumber=6");
     ASSERT_EQ(r.exitCode, 0) << r.log;
-    EXPECT_EQ(count(r.log, "[levels] error: no level description for theme 2 mission 5; back to the garage"), 1)
+    EXPECT_EQ(count(r.log, "[levels] error: no level description for theme 2 mission 6; back to the garage"), 1)
         << r.log;
     EXPECT_EQ(r.dump["scene"], "Loading");
     EXPECT_EQ(r.dump["statics"]["Loading"]["levelname"], "Garage");
@@ -135,7 +135,7 @@ TEST_F(SampleDrives, AMissionWithoutALevelGoesBackToTheGarageThroughTheLoadingSc
 
 TEST_F(SampleDrives, TheFirstDriveEverTeachesTheSwipesAndPaysOut) {
     const fs::path store = dir / "first-drive.sqlite";
-    const RunResult r = runner("--seconds 32 --prefs " + store.string() + " --input " +
+    const RunResult r = runner("--seconds 40 --prefs " + store.string() + " --input " +
                                (fs::path(LANEWAY_TEST_DIR) / "app" / "drives" / "stunts1-first-drive.json").string() +
                                " --set selectedThemeNumber=1 --set selectedLevelNumber=1 --set selectedCartoShow=1"
                                " --set 'tutoShown=\"false\"'");
@@ -153,18 +153,18 @@ TEST_F(SampleDrives, TheFirstDriveEverTeachesTheSwipesAndPaysOut) {
     const nlohmann::json* gm = missionManager(r.dump);
     ASSERT_NE(gm, nullptr) << r.log;
     EXPECT_EQ((*gm)["_status"], "completed") << r.log;
-    EXPECT_EQ((*gm)["totalScore"], 3400) << "reward 2000, one boost, three ramps";
+    EXPECT_EQ((*gm)["totalScore"], 3600) << "reward 2000, two boosts, three ramps";
     EXPECT_GT(r.dump["timeScale"].get<double>(), 0.0) << "no prompt left frozen";
 
     std::string notice;
     auto prefs = lw::SqlitePrefStore::open(store.string(), &notice);
     ASSERT_TRUE(prefs) << notice;
     EXPECT_EQ(prefs->getString("TutorialShown", ""), "true");
-    EXPECT_EQ(prefs->getInt("TotalMoney", -1), 3400);
-    EXPECT_EQ(prefs->getInt("SubmitScore", -1), 3400);
+    EXPECT_EQ(prefs->getInt("TotalMoney", -1), 3600);
+    EXPECT_EQ(prefs->getInt("SubmitScore", -1), 3600);
     EXPECT_EQ(prefs->getString("UnlockedTheme1Stars", ""), "2_0_0_0_0_");
     EXPECT_EQ(prefs->getInt("StuntLevelStars", -1), 2);
-    EXPECT_FALSE(prefs->hasKey("TotalGold")) << "3400 is short of the third star";
+    EXPECT_FALSE(prefs->hasKey("TotalGold")) << "3600 is short of the third star";
     EXPECT_EQ(prefs->getInt("Theme1UnlockedLevels", -1), 1);
 }
 

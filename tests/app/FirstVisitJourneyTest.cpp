@@ -70,7 +70,7 @@ void expectInOrder(const std::string& log, std::initializer_list<const char*> ne
 
 TEST_F(FirstVisit, FromANewStoreToAWonMissionAndBackToTheGarageAndTheProgressStays) {
     const fs::path journey = fs::path(LANEWAY_TEST_DIR) / "app" / "journeys" / "first-visit.json";
-    const RunResult r = run(55, journey);
+    const RunResult r = run(62, journey);
     ASSERT_EQ(r.exitCode, 0) << r.log;
     expectInOrder(r.log, {"[progress] start-up opens \"Menu\"", "[ui] MenuPlay", "loading screen opens \"Garage\"",
                           "[ui] BuyGold", "[ui] CarSelectionPlay", "[ui] StuntRun", "[ui] MissionPlay",
@@ -87,8 +87,8 @@ TEST_F(FirstVisit, FromANewStoreToAWonMissionAndBackToTheGarageAndTheProgressSta
         ASSERT_TRUE(prefs) << notice;
         using Value = std::variant<int, std::string>;
         const std::pair<const char*, Value> keys[] = {
-            {"UnlockedCars", "1_0_0_0_0_"},     {"TotalGold", 0},           {"TotalMoney", 3400},
-            {"SubmitScore", 3400},              {"StuntLevelStars", 2},     {"UnlockedTheme1Stars", "2_0_0_0_0_"},
+            {"UnlockedCars", "1_0_0_0_0_"},     {"TotalGold", 0},           {"TotalMoney", 3600},
+            {"SubmitScore", 3600},              {"StuntLevelStars", 2},     {"UnlockedTheme1Stars", "2_0_0_0_0_"},
             {"Theme1UnlockedLevels", 1},        {"TutorialShown", "true"},  {"GarageTutorialShown", "true"},
             {"CurrentlyUsingCar", 1},
         };
@@ -109,7 +109,7 @@ TEST_F(FirstVisit, FromANewStoreToAWonMissionAndBackToTheGarageAndTheProgressSta
     ASSERT_EQ(again.exitCode, 0) << again.log;
     EXPECT_EQ(again.dump.value("scene", ""), "Garage") << again.log;
     const auto& s = again.dump["statics"]["StaticVariables"];
-    EXPECT_EQ(s["totalGameScore"], 3400);
+    EXPECT_EQ(s["totalGameScore"], 3600);
     EXPECT_EQ(s["totalGameGold"], 0);
     EXPECT_EQ(s["stuntLevelStars"], 2);
     EXPECT_EQ(s["theme1CompletedLevels"], 1);

@@ -10,6 +10,12 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <sqlite3.h>
+
+#include <ostream>
+#include <vector>
+
+#include "platform/backends/native/SqlitePrefStore.h"
 
 namespace fs = std::filesystem;
 
@@ -161,5 +167,91 @@ TEST_F(Runner, ExportsEverySynthesizedSoundAsWav) {
     }
     EXPECT_GE(wavs, 12) << "engine, siren, hits, crash, boost, jump, jingles, click and two music loops";
 }
+
+} // namespace
+
+namespace {
+
+// A store file the game cannot read: the runner says so in one clear line and
+// with the player's notice, keeps the bad file aside byte for byte, and the
+// menu runs on a fresh store that takes the first-run progress.
+struct BadStore {
+    const char* name;
+    void (*make)(const fs::path& file);
+    const char* reason; // start of the reason in the log line
+};
+
+void PrintTo(const BadStore& s, std::ostream* os) { *os << s.name; }
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string pseudoRandomBytes(size_t n) {
+    std::string bytes(n, '\0');
+    uint32_t seed = 77;
+    for (char& c : bytes) c = char((seed = seed * 1664525u + 1013904223u) >> 24);
+    return bytes;
+}
+
+void sqliteExec(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+const BadStore kBadStores[] = {
+    {"Truncated",
+     [](const fs::path& f) {
+         {
+             auto store = lw::SqlitePrefStore::open(f.string(), nullptr);
+             for (int i = 0; i < 8; ++i) store->setString("note." + std::to_string(i), std::string(3000, char('a' + i)));
+         }
+         fs::resize_file(f, fs::file_size(f) / 2);
+     },
+     "damaged"},
+    {"ZeroFilled", [](const fs::path& f) { writeBytes(f, std::string(8192, '\0')); }, "not a SQLite database"},
+    {"Garbage", [](const fs::path& f) { writeBytes(f, pseudoRandomBytes(5000)); }, "not a SQLite database"},
+    {"WrongSchema",
+     [](const fs::path& f) { sqliteExec(f, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);"); },
+     "wrong schema"},
+};
+
+class RunnerBadStore : public Runner, public ::testing::WithParamInterface<BadStore> {};
+
+TEST_P(RunnerBadStore, IsReportedKeptAsideAndTheGamePlaysOnAFreshStore) {
+    const fs::path prefs = dir / "prefs.sqlite";
+    GetParam().make(prefs);
+    if (HasFatalFailure()) return;
+    const std::string oldBytes = readFile(prefs);
+
+    const RunResult r = runner("--headless --scene Menu --seconds 1 --prefs " + prefs.string() + " --dump " +
+                               (dir / "menu.json").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("[prefs] error: store " + prefs.string() + " is unreadable (" + GetParam().reason),
+              std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(std::string(lw::SqlitePrefStore::kResetNotice)), std::string::npos) << r.output;
+
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("prefs.sqlite.corrupt-", 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-journal"))
+            kept.push_back(e.path());
+    }
+    ASSERT_EQ(kept.size(), 1u) << r.output;
+    EXPECT_TRUE(readFile(kept[0]) == oldBytes) << "the kept file must hold the old bytes";
+
+    // The menu ran and its progress went into the fresh store.
+    EXPECT_TRUE(fs::exists(dir / "menu.json"));
+    std::string notice = "unset";
+    auto store = lw::SqlitePrefStore::open(prefs.string(), &notice);
+    EXPECT_EQ(notice, "");
+    EXPECT_EQ(store->getString("UnlockedCars"), "0_0_0_0_0_");
+    EXPECT_EQ(store->getInt("TotalGold"), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RunnerBadStore, ::testing::ValuesIn(kBadStores),
+                         [](const ::testing::TestParamInfo<BadStore>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -77,6 +77,6 @@ await 'loading screen opens "Garage"' 20
 kill "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=
 stored="$(sqlite3 "$work/progress.sqlite" "select key || '=' || value from prefs where key in ('UnlockedCars','TotalGold','TotalMoney','Theme1UnlockedLevels') order by key" 2>&1)"
 echo "$stored"
-expected=$'Theme1UnlockedLevels=1\nTotalGold=0\nTotalMoney=3400\nUnlockedCars=1_0_0_0_0_'
+expected=$'Theme1UnlockedLevels=1\nTotalGold=0\nTotalMoney=3600\nUnlockedCars=1_0_0_0_0_'
 [ "$stored" = "$expected" ] || fail "stored progress: $stored"
 echo "PASS"

@@ -124,7 +124,7 @@ TEST_F(Levels, ALevelThatCannotBeBuiltIsReportedAndLeftForTheGarage) {
         const char* message;
     };
     const Case cases[] = {
-        {2, 4, nullptr, "[levels] error: no level description for theme 2 mission 4; back to the garage"},
+        {2, 6, nullptr, "[levels] error: no level description for theme 2 mission 6; back to the garage"},
         {0, 1, nullptr, "[levels] error: no level description for theme 0 mission 1; back to the garage"},
         {3, 0, nullptr, "[levels] error: no level description for theme 3 mission 0; back to the garage"},
         {1, 1, [](LevelsManager& l) { l._roads.resize(1); },

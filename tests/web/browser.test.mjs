@@ -215,26 +215,49 @@ describe('the game page on a phone', () => {
     }
   });
 
-  test('when the browser refuses to save, the page says so and play goes on', async () => {
-    const refuse = () => {
-      Storage.prototype.setItem = function () {
-        throw new DOMException('the quota has been exceeded', 'QuotaExceededError');
-      };
-    };
-    const { context, page, lines, waitForLine } = await openGame(PHONE, { beforeLoad: refuse });
-    try {
-      const notice = await page.evaluate(() => {
-        const n = document.getElementById('notice');
-        return { hidden: n.hidden, text: n.textContent };
-      });
-      assert.deepEqual(notice, { hidden: false, text: "Progress can't be saved in this browser" });
-      assert.ok(lines.some((l) => l.startsWith("[prefs] error: the browser's storage cannot be used (QuotaExceededError)")), lines.join('\n'));
-      await page.touchscreen.tap(100, 100);
-      await waitForLine('[input] tap at 300,2232');
-    } finally {
-      await context.close();
-    }
-  });
+  // A full quota refuses every write; storage disabled (blocked site data,
+  // some private modes) throws as soon as the page touches localStorage.
+  const refusals = [
+    {
+      name: 'a full quota',
+      error: 'QuotaExceededError',
+      install: () => {
+        Storage.prototype.setItem = function () {
+          throw new DOMException('the quota has been exceeded', 'QuotaExceededError');
+        };
+      },
+    },
+    {
+      name: 'disabled storage',
+      error: 'SecurityError',
+      install: () => {
+        Object.defineProperty(window, 'localStorage', {
+          configurable: true,
+          get() {
+            throw new DOMException('access to storage is denied', 'SecurityError');
+          },
+        });
+      },
+    },
+  ];
+  for (const refusal of refusals) {
+    test(`when the browser refuses to save (${refusal.name}), the page says so and play goes on`, async () => {
+      const { context, page, lines, waitForLine } = await openGame(PHONE, { beforeLoad: refusal.install });
+      try {
+        const notice = await page.evaluate(() => {
+          const n = document.getElementById('notice');
+          return { hidden: n.hidden, text: n.textContent };
+        });
+        assert.deepEqual(notice, { hidden: false, text: "Progress can't be saved in this browser" });
+        const reason = `[prefs] error: the browser's storage cannot be used (${refusal.error})`;
+        assert.ok(lines.some((l) => l.startsWith(reason)), lines.join('\n'));
+        await page.touchscreen.tap(100, 100);
+        await waitForLine('[input] tap at 300,2232');
+      } finally {
+        await context.close();
+      }
+    });
+  }
 
   test('held sideways, the page asks for the phone upright and the game waits behind it', async () => {
     const { context, page } = await openGame({ ...PHONE, viewport: { width: 844, height: 390 } });

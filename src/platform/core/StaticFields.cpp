@@ -67,6 +67,17 @@ bool StaticFields::set(std::string_view assignment, std::string* error) {
     return true;
 }
 
+void StaticFields::restore(const Json& snapshot) {
+    NoScene ctx;
+    for (const auto& f : all()) {
+        if (f.kind == "component reference") continue; // cleared by their owners when a scene ends
+        const auto owner = snapshot.find(f.owner);
+        if (owner == snapshot.end() || !owner->is_object()) continue;
+        const auto value = owner->find(f.name);
+        if (value != owner->end()) f.load(*value, ctx);
+    }
+}
+
 Json StaticFields::dump() {
     Json j = Json::object();
     const Paths ctx;

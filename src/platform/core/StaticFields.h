@@ -63,6 +63,9 @@ public:
     static bool set(std::string_view assignment, std::string* error);
     // {"Owner": {"field": value, ...}, ...}
     static Json dump();
+    // Puts back every field that can be set from a dump() taken earlier, so
+    // several runs in one process can each start from the same state.
+    static void restore(const Json& snapshot);
 };
 
 } // namespace lw

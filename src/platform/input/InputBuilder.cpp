@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/input/InputRecorder.h"
 
 namespace lw {
 namespace {
@@ -35,6 +36,7 @@ void InputBuilder::setScreenSize(int width, int height) {
                                 " ignored: both sides must be positive");
         return;
     }
+    if (recorder_ && (width != screenWidth_ || height != screenHeight_)) recorder_->screen(width, height);
     screenWidth_ = width;
     screenHeight_ = height;
 }
@@ -71,6 +73,7 @@ InputBuilder::Record& InputBuilder::addRecord(Source source, int backendId, glm:
 }
 
 void InputBuilder::touchDown(int id, glm::vec2 position) {
+    if (recorder_) recorder_->touch("down", id, position);
     if (!touchScreen_) {
         Log::error("input", "touch down (backend id " + std::to_string(id) +
                                 ") ignored: the builder is not set up for a touch screen");
@@ -88,6 +91,7 @@ void InputBuilder::touchDown(int id, glm::vec2 position) {
 }
 
 void InputBuilder::touchMove(int id, glm::vec2 position) {
+    if (recorder_) recorder_->touch("move", id, position);
     if (!touchScreen_) return; // already reported on touch down
     Record* r = liveTouch(id);
     if (!r) {
@@ -98,6 +102,7 @@ void InputBuilder::touchMove(int id, glm::vec2 position) {
 }
 
 void InputBuilder::touchUp(int id, glm::vec2 position) {
+    if (recorder_) recorder_->touch("up", id, position);
     if (!touchScreen_) return;
     Record* r = liveTouch(id);
     if (!r) {
@@ -109,6 +114,7 @@ void InputBuilder::touchUp(int id, glm::vec2 position) {
 }
 
 void InputBuilder::touchCancel(int id) {
+    if (recorder_) recorder_->touchCancel(id);
     if (!touchScreen_) return;
     Record* r = liveTouch(id);
     if (!r) {
@@ -121,6 +127,7 @@ void InputBuilder::touchCancel(int id) {
 // Mouse events on a touch screen are the browser's emulation of the touches we
 // already have, so they are dropped without a word.
 void InputBuilder::mouseDown(glm::vec2 position) {
+    if (recorder_) recorder_->mouse("down", position);
     if (touchScreen_) return;
     mousePosition_ = position;
     if (Record* r = liveMouse()) {
@@ -131,12 +138,14 @@ void InputBuilder::mouseDown(glm::vec2 position) {
 }
 
 void InputBuilder::mouseMove(glm::vec2 position) {
+    if (recorder_) recorder_->mouse("move", position);
     if (touchScreen_) return;
     mousePosition_ = position;
     if (Record* r = liveMouse()) r->position = position;
 }
 
 void InputBuilder::mouseUp(glm::vec2 position) {
+    if (recorder_) recorder_->mouse("up", position);
     if (touchScreen_) return;
     mousePosition_ = position;
     if (Record* r = liveMouse()) {
@@ -147,6 +156,7 @@ void InputBuilder::mouseUp(glm::vec2 position) {
 }
 
 void InputBuilder::keyDown(Key key) {
+    if (recorder_) recorder_->key(key, true);
     if (!validKey(key)) {
         Log::error("input", "key down with unknown key code " + std::to_string(int(key)) + "; ignored");
         return;
@@ -159,6 +169,7 @@ void InputBuilder::keyDown(Key key) {
 }
 
 void InputBuilder::keyUp(Key key) {
+    if (recorder_) recorder_->key(key, false);
     if (!validKey(key)) {
         Log::error("input", "key up with unknown key code " + std::to_string(int(key)) + "; ignored");
         return;

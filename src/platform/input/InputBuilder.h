@@ -37,6 +37,8 @@
 
 namespace lw {
 
+class InputRecorder;
+
 class InputBuilder {
 public:
     static constexpr float axisScale = 0.1f;      // verticalAxis units per pixel
@@ -66,6 +68,10 @@ public:
 
     void keyDown(Key key);
     void keyUp(Key key);
+
+    // Every raw event from now on is also written to `recorder` (null: none).
+    // Screen sizes are written only when they change.
+    void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
 
     // The frame's input. Call exactly once per frame.
     InputState snapshot();
@@ -114,6 +120,7 @@ private:
     std::uint32_t keysPressed_ = 0;
     std::deque<Key> swipeQueue_;
     KeySwipe keySwipe_;
+    InputRecorder* recorder_ = nullptr;
 };
 
 } // namespace lw

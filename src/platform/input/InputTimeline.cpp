@@ -36,6 +36,7 @@ private:
         return false;
     }
     bool event(const json& e);
+    bool run(const json& r);
     bool when(const json& e, InputTimeline::Event& ev);
     bool onlyFields(const json& e, const char* kind, std::initializer_list<const char*> allowed);
     bool position(const json& v, const char* field, glm::vec2& out);
@@ -237,10 +238,49 @@ bool TimelineParser::event(const json& e) {
     return true;
 }
 
+bool TimelineParser::run(const json& r) {
+    if (!r.is_object()) return fail("must be an object like {\"scene\": \"Menu\", \"frames\": 600}, got " + r.dump());
+    TimelineRun& out = out_.run_;
+    for (const auto& [key, v] : r.items()) {
+        if (key == "comment") continue;
+        if (key == "scene" || key == "hash") {
+            if (!v.is_string() || v.get<std::string>().empty())
+                return fail("\"" + key + "\" must be a non-empty text, got " + v.dump());
+            (key == "scene" ? out.scene : out.hash) = v.get<std::string>();
+        } else if (key == "frames") {
+            if (!wholeNumber(v, "frames", std::numeric_limits<std::uint32_t>::max(), out.frames)) return false;
+        } else if (key == "seed") {
+            std::uint64_t seed = 0;
+            if (!wholeNumber(v, "seed", std::numeric_limits<std::uint32_t>::max(), seed)) return false;
+            out.seed = std::uint32_t(seed);
+        } else if (key == "dt") {
+            if (!v.is_number() || !(v.get<double>() > 0.0) || v.get<double>() > 1.0)
+                return fail("\"dt\" must be a frame time in seconds above 0 and at most 1, got " + v.dump());
+            out.dt = v.get<double>();
+        } else if (key == "statics") {
+            if (!v.is_object()) return fail("\"statics\" must be an object of fields by owner, got " + v.dump());
+            out.statics = v.dump();
+        } else if (key == "memoryPrefs") {
+            if (!v.is_boolean()) return fail("\"memoryPrefs\" must be true or false, got " + v.dump());
+            out.memoryPrefs = v.get<bool>();
+        } else if (key == "set") {
+            if (!v.is_array()) return fail("\"set\" must be a list of \"FIELD=VALUE\" texts, got " + v.dump());
+            for (const json& a : v) {
+                if (!a.is_string() || a.get<std::string>().find('=') == std::string::npos)
+                    return fail("\"set\" entries must be \"FIELD=VALUE\" texts, got " + a.dump());
+                out.assignments.push_back(a.get<std::string>());
+            }
+        } else {
+            return fail("unknown field \"" + key + "\"");
+        }
+    }
+    return true;
+}
+
 bool TimelineParser::document(const json& doc) {
     if (!doc.is_object()) return fail("a timeline must be an object with an \"events\" list");
     for (const auto& [key, value] : doc.items())
-        if (key != "screen" && key != "touchScreen" && key != "events" && key != "comment")
+        if (key != "screen" && key != "touchScreen" && key != "events" && key != "comment" && key != "run")
             return fail("unknown top-level field \"" + key + "\"");
     if (doc.contains("screen")) {
         glm::ivec2 s;
@@ -252,6 +292,11 @@ bool TimelineParser::document(const json& doc) {
         if (!doc["touchScreen"].is_boolean())
             return fail("\"touchScreen\" must be true or false, got " + doc["touchScreen"].dump());
         out_.touchScreen_ = doc["touchScreen"].get<bool>();
+    }
+    if (doc.contains("run")) {
+        where_ = "run";
+        if (!run(doc["run"])) return false;
+        where_.clear();
     }
     if (!doc.contains("events")) return fail("missing \"events\" (a list, may be empty)");
     const json& events = doc["events"];

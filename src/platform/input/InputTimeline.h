@@ -20,6 +20,20 @@ namespace lw {
 
 class InputBuilder;
 
+// How a recorded run was started, kept in its timeline ("run"), so that the
+// timeline alone replays it: the runner takes these where its command line
+// gives nothing else.
+struct TimelineRun {
+    std::string scene;                    // empty: not given
+    std::uint64_t frames = 0;             // 0: not given
+    double dt = 0.0;                      // 0: not given
+    std::optional<std::uint32_t> seed;
+    std::vector<std::string> assignments; // "FIELD=VALUE", as --set takes them
+    bool memoryPrefs = false;             // the run started from an empty preference store
+    std::string hash;                     // the state hash at the run's end; empty: not recorded
+    std::string statics;                  // the process-wide fields at the start, as JSON text; empty: not recorded
+};
+
 class InputTimeline {
 public:
     // Time events fire in the first frame whose time has reached theirs; the slack
@@ -41,6 +55,7 @@ public:
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     bool touchScreen() const { return touchScreen_; }
+    const TimelineRun& run() const { return run_; }
     std::size_t eventCount() const { return events_.size(); }
     // Every event and every step of one has been applied.
     bool finished() const;
@@ -81,6 +96,7 @@ private:
     int screenWidth_ = 720;
     int screenHeight_ = 1280;
     bool touchScreen_ = true;
+    TimelineRun run_;
     std::vector<Event> events_;           // in file order
 
     // Playback.

@@ -12,6 +12,8 @@ namespace {
 constexpr int64_t kMaxCellsPerItem = 128;
 // Cell coordinates stay far inside int32 even for absurd positions.
 constexpr float kCellLimit = float(1 << 24);
+// The direct cell index never takes more than this many slots (8 bytes each).
+constexpr int64_t kMaxTableCells = int64_t(1) << 20;
 } // namespace
 
 BroadPhase::BroadPhase(float cellSize) : cellSize_(cellSize), inverseCellSize_(1.0f / cellSize) {
@@ -55,12 +57,47 @@ void BroadPhase::link(uint32_t id) {
     it.z0 = r.z0;
     it.x1 = r.x1;
     it.z1 = r.z1;
-    for (int32_t x = r.x0; x <= r.x1; ++x)
-        for (int32_t z = r.z0; z <= r.z1; ++z) cells_[key(x, z)].push_back(id);
+    const bool grows = r.x0 < occupiedX0_ || r.z0 < occupiedZ0_ || r.x1 > occupiedX1_ || r.z1 > occupiedZ1_;
     occupiedX0_ = std::min(occupiedX0_, r.x0);
     occupiedZ0_ = std::min(occupiedZ0_, r.z0);
     occupiedX1_ = std::max(occupiedX1_, r.x1);
     occupiedZ1_ = std::max(occupiedZ1_, r.z1);
+    if (grows) rebuildTable();
+    for (int32_t x = r.x0; x <= r.x1; ++x)
+        for (int32_t z = r.z0; z <= r.z1; ++z) cellForInsert(x, z).push_back({it.bounds, id, x == r.x0, z == r.z0});
+}
+
+std::vector<BroadPhase::Entry>& BroadPhase::cellForInsert(int32_t x, int32_t z) {
+    auto [c, added] = cells_.try_emplace(key(x, z));
+    if (added && !table_.empty())
+        table_[size_t(x - tableX0_) * size_t(tableDepth_) + size_t(z - tableZ0_)] = &c->second;
+    else if (added && (cells_.size() & (cells_.size() - 1)) == 0)
+        rebuildTable(); // a table refused for a sparse grid may pay now; tried as the count doubles
+    return c->second;
+}
+
+void BroadPhase::eraseCell(std::unordered_map<uint64_t, std::vector<Entry>>::iterator c, int32_t x, int32_t z) {
+    if (!table_.empty()) table_[size_t(x - tableX0_) * size_t(tableDepth_) + size_t(z - tableZ0_)] = nullptr;
+    cells_.erase(c);
+}
+
+void BroadPhase::rebuildTable() {
+    table_.clear();
+    if (occupiedX0_ > occupiedX1_) return;
+    const int64_t width = int64_t(occupiedX1_) - occupiedX0_ + 1, depth = int64_t(occupiedZ1_) - occupiedZ0_ + 1;
+    // Worth its memory while no more than a few table slots stand per cell in use.
+    if (width * depth > std::max<int64_t>(kMaxTableCells / 16, int64_t(cells_.size()) * 16) ||
+        width * depth > kMaxTableCells)
+        return;
+    tableX0_ = occupiedX0_;
+    tableZ0_ = occupiedZ0_;
+    tableWidth_ = int32_t(width);
+    tableDepth_ = int32_t(depth);
+    table_.assign(size_t(width * depth), nullptr);
+    for (auto& [k, list] : cells_) {
+        const int32_t x = int32_t(uint32_t(k >> 32)), z = int32_t(uint32_t(k));
+        table_[size_t(x - tableX0_) * size_t(tableDepth_) + size_t(z - tableZ0_)] = &list;
+    }
 }
 
 void BroadPhase::unlink(uint32_t id) {
@@ -73,11 +110,11 @@ void BroadPhase::unlink(uint32_t id) {
         for (int32_t z = it.z0; z <= it.z1; ++z) {
             auto c = cells_.find(key(x, z));
             assert(c != cells_.end() && "BroadPhase: item missing from its cell");
-            std::vector<uint32_t>& list = c->second;
-            auto at = std::find(list.begin(), list.end(), id);
+            std::vector<Entry>& list = c->second;
+            auto at = std::find_if(list.begin(), list.end(), [id](const Entry& e) { return e.id == id; });
             *at = list.back();
             list.pop_back();
-            if (list.empty()) cells_.erase(c);
+            if (list.empty()) eraseCell(c, x, z);
         }
 }
 
@@ -97,8 +134,17 @@ void BroadPhase::update(uint32_t id, const Bounds& b) {
     const CellRange r = rangeOf(b);
     it.bounds = b;
     // Most moves stay within the same cells: nothing to relink.
-    if (r.oversize == it.oversize && (r.oversize || (r.x0 == it.x0 && r.z0 == it.z0 && r.x1 == it.x1 && r.z1 == it.z1)))
+    if (r.oversize == it.oversize && (r.oversize || (r.x0 == it.x0 && r.z0 == it.z0 && r.x1 == it.x1 && r.z1 == it.z1))) {
+        // The cells keep their copies of the bounds current.
+        for (int32_t x = it.x0; x <= it.x1; ++x)
+            for (int32_t z = it.z0; z <= it.z1; ++z)
+                for (Entry& e : cells_.find(key(x, z))->second)
+                    if (e.id == id) {
+                        e.bounds = b;
+                        break;
+                    }
         return;
+    }
     unlink(id);
     link(id);
 }

@@ -45,27 +45,51 @@ private:
         int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1; // cell range; empty while oversize
         bool present = false;
         bool oversize = false;
-        mutable uint32_t stamp = 0; // last query that visited it: items in several cells come once
+        mutable uint32_t stamp = 0; // last ray that visited it: items in several cells come once
     };
     struct CellRange {
         int32_t x0, z0, x1, z1;
         bool oversize;
     };
-
+    // What a cell holds of an item: a copy of its bounds, so that a query
+    // tests a cell's items from one contiguous list, and whether the cell is
+    // in the first column or row of the item's range. An item spanning several
+    // cells is reported only in the first cell it shares with the query: where
+    // that column is the item's first or the query's first, and so is the row.
+    struct Entry {
+        Bounds bounds;
+        uint32_t id;
+        bool firstColumn, firstRow;
+    };
     static uint64_t key(int32_t x, int32_t z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
     CellRange rangeOf(const Bounds& b) const;
     void link(uint32_t id);
     void unlink(uint32_t id);
     uint32_t nextStamp() const;
-    const std::vector<uint32_t>* cell(int32_t x, int32_t z) const {
+    const std::vector<Entry>* cell(int32_t x, int32_t z) const {
+        if (!table_.empty()) {
+            // Queries and rays reach past the occupied rectangle.
+            if (x < tableX0_ || z < tableZ0_ || x >= tableX0_ + tableWidth_ || z >= tableZ0_ + tableDepth_)
+                return nullptr;
+            return table_[size_t(x - tableX0_) * size_t(tableDepth_) + size_t(z - tableZ0_)];
+        }
         auto it = cells_.find(key(x, z));
         return it == cells_.end() ? nullptr : &it->second;
     }
+    std::vector<Entry>& cellForInsert(int32_t x, int32_t z);
+    void eraseCell(std::unordered_map<uint64_t, std::vector<Entry>>::iterator c, int32_t x, int32_t z);
+    void rebuildTable();
 
     float cellSize_;
     float inverseCellSize_;
     std::vector<Item> items_;
-    std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+    std::unordered_map<uint64_t, std::vector<Entry>> cells_;
+    // A direct index of the cells over the occupied rectangle (x-major), so a
+    // query looks a cell up without hashing; the map's nodes never move, so the
+    // pointers stay valid. Left empty (the map is used) while the rectangle is
+    // far larger than the number of cells in use.
+    std::vector<const std::vector<Entry>*> table_;
+    int32_t tableX0_ = 0, tableZ0_ = 0, tableWidth_ = 0, tableDepth_ = 0;
     std::vector<uint32_t> oversize_;
     size_t count_ = 0;
     mutable uint32_t stamp_ = 0;
@@ -78,7 +102,6 @@ private:
 
 template <class Visit>
 void BroadPhase::query(const Bounds& b, Visit&& visit) const {
-    const uint32_t s = nextStamp();
     for (uint32_t id : oversize_)
         if (items_[id].bounds.overlaps(b)) visit(id);
     const CellRange r = rangeOf(b);
@@ -92,13 +115,18 @@ void BroadPhase::query(const Bounds& b, Visit&& visit) const {
     }
     for (int32_t x = r.x0; x <= r.x1; ++x)
         for (int32_t z = r.z0; z <= r.z1; ++z) {
-            const std::vector<uint32_t>* c = cell(x, z);
+            const std::vector<Entry>* c = cell(x, z);
             if (!c) continue;
-            for (uint32_t id : *c) {
-                const Item& it = items_[id];
-                if (it.stamp == s) continue;
-                it.stamp = s;
-                if (it.bounds.overlaps(b)) visit(id);
+            // The first shared cell is where the x-then-z walk meets an item
+            // first, so items come in the walk's order. The tests are combined
+            // without branches: nearly every entry fails one of them.
+            const bool queryColumn = x == r.x0, queryRow = z == r.z0;
+            for (const Entry& e : *c) {
+                const Bounds& o = e.bounds;
+                const bool first = (e.firstColumn | queryColumn) & (e.firstRow | queryRow);
+                const bool overlap = (o.min.x <= b.max.x) & (b.min.x <= o.max.x) & (o.min.y <= b.max.y) &
+                                     (b.min.y <= o.max.y) & (o.min.z <= b.max.z) & (b.min.z <= o.max.z);
+                if (first & overlap) visit(e.id);
             }
         }
 }
@@ -155,8 +183,9 @@ void BroadPhase::raycast(const glm::vec3& origin, const glm::vec3& dir, float ma
 
     const uint32_t s = nextStamp();
     for (;;) {
-        if (const std::vector<uint32_t>* c = cell(cx, cz))
-            for (uint32_t id : *c) {
+        if (const std::vector<Entry>* c = cell(cx, cz))
+            for (const Entry& e : *c) {
+                const uint32_t id = e.id;
                 const Item& it = items_[id];
                 if (it.stamp == s) continue;
                 it.stamp = s;

@@ -65,8 +65,19 @@ TEST(BroadPhase, AgreesWithBruteForceThroughMovesRemovalsAndInserts) {
     bp.update(7, t.bounds[7]);
     std::uniform_int_distribution<uint32_t> pick(0, 1499);
     std::uniform_real_distribution<float> nudge(-3, 3);
+    std::uniform_real_distribution<float> qx(-30, 30), qz(-50, 1100), qe(0.1f, 40);
     for (int round = 0; round < 6; ++round) {
         ASSERT_EQ(gridPairs(bp, t), bruteForcePairs(t)) << "round " << round;
+        // Boxes that are no item's: wider or narrower ranges of cells, some past the occupied grid.
+        for (int q = 0; q < 100; ++q) {
+            const lw::Bounds box = lw::Bounds::fromCenterExtents({qx(t.rng), 1, qz(t.rng)}, {qe(t.rng), 2, qe(t.rng)});
+            std::multiset<uint32_t> seen;
+            bp.query(box, [&](uint32_t id) { seen.insert(id); });
+            std::multiset<uint32_t> expected;
+            for (uint32_t i = 0; i < t.bounds.size(); ++i)
+                if (t.present[i] && t.bounds[i].overlaps(box)) expected.insert(i);
+            ASSERT_EQ(seen, expected) << "round " << round << ", query " << q;
+        }
         for (int k = 0; k < 200; ++k) { // traffic moving along, some crossing cells
             const uint32_t i = pick(t.rng);
             if (!t.present[i] || i == 7) continue;

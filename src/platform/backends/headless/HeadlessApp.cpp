@@ -13,6 +13,9 @@
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/backends/native/SqlitePrefStore.h"
+#include "platform/backends/headless/HeadlessSession.h"
+#include "platform/core/StateHash.h"
+#include "platform/input/InputRecorder.h"
 #if defined(LANEWAY_HAS_GL) && defined(LANEWAY_HAS_EGL)
 #include "platform/backends/egl/OffscreenScreenshot.h"
 #include "platform/backends/gl/GlRenderer.h"
@@ -92,6 +95,7 @@ std::optional<HeadlessOptions> parseHeadlessArgs(int argc, char** argv, std::str
                 return std::nullopt;
             }
             o.dt = *s;
+            o.dtGiven = true;
         } else if (a == "--seed") {
             if (!value(&v)) return std::nullopt;
             uint64_t seed;
@@ -100,6 +104,7 @@ std::optional<HeadlessOptions> parseHeadlessArgs(int argc, char** argv, std::str
                 return std::nullopt;
             }
             o.seed = uint32_t(seed);
+            o.seedGiven = true;
         } else if (a == "--prefs") {
             if (!value(&o.prefsPath)) return std::nullopt;
         } else if (a == "--memory-prefs") {
@@ -127,6 +132,10 @@ std::optional<HeadlessOptions> parseHeadlessArgs(int argc, char** argv, std::str
         } else if (a == "--set") {
             if (!value(&v)) return std::nullopt;
             o.assignments.push_back(v);
+        } else if (a == "--record") {
+            if (!value(&o.recordFile)) return std::nullopt;
+        } else if (a == "--hash") {
+            o.printHash = true;
         } else if (a == "--quiet") {
             Log::setQuiet(true);
         } else {
@@ -137,24 +146,52 @@ std::optional<HeadlessOptions> parseHeadlessArgs(int argc, char** argv, std::str
     return o;
 }
 
-int runHeadless(const HeadlessOptions& o) {
+int runHeadless(const HeadlessOptions& options) {
     std::string error;
-    auto content = Content::open(o.contentDir, &error);
+    auto content = Content::open(options.contentDir, &error);
     if (!content) {
         Log::error("content", error);
         return 1;
     }
 
-    if (!o.exportSoundsDir.empty()) {
-        if (!exportAllSounds(*content, o.exportSoundsDir, &error)) {
+    if (!options.exportSoundsDir.empty()) {
+        if (!exportAllSounds(*content, options.exportSoundsDir, &error)) {
             Log::error("audio", error);
             return 1;
         }
-        Log::info("audio", "sounds written to " + o.exportSoundsDir);
+        Log::info("audio", "sounds written to " + options.exportSoundsDir);
         return 0;
     }
     // Every clip is made now, at start-up, rather than on first use mid-game.
     ClipLibrary::shared().loadAll(*content);
+
+    std::optional<InputTimeline> timeline;
+    if (!options.inputFile.empty()) {
+        timeline = InputTimeline::load(options.inputFile, &error);
+        if (!timeline) {
+            Log::error("input", error);
+            return 1;
+        }
+    }
+
+    // A recorded timeline says how its run was started; the command line wins.
+    HeadlessOptions o = options;
+    std::vector<std::string> assignments = o.assignments;
+    if (timeline) {
+        const TimelineRun& run = timeline->run();
+        if (o.scene.empty()) o.scene = run.scene;
+        if (o.frames == 0 && o.seconds == 0) o.frames = run.frames;
+        if (!o.dtGiven && run.dt > 0) o.dt = run.dt;
+        if (!o.seedGiven && run.seed) o.seed = *run.seed;
+        if (o.prefsPath.empty() && run.memoryPrefs) o.memoryPrefs = true;
+        assignments = run.assignments;
+        assignments.insert(assignments.end(), o.assignments.begin(), o.assignments.end());
+    }
+
+    // A recording starts from the process-wide state it was made in.
+    if (timeline && !timeline->run().statics.empty())
+        StaticFields::restore(nlohmann::json::parse(timeline->run().statics, nullptr, false));
+    const nlohmann::json startStatics = StaticFields::dump();
 
     std::string notice;
     if (o.memoryPrefs)
@@ -163,47 +200,33 @@ int runHeadless(const HeadlessOptions& o) {
         Prefs::install(SqlitePrefStore::open(o.prefsPath.empty() ? defaultPrefsPath() : o.prefsPath, &notice));
     if (!notice.empty()) Log::warning("prefs", notice);
 
-    std::optional<InputTimeline> timeline;
-    if (!o.inputFile.empty()) {
-        timeline = InputTimeline::load(o.inputFile, &error);
-        if (!timeline) {
-            Log::error("input", error);
-            return 1;
-        }
-    }
-
     int exitCode = 0;
     {
-        World world(content.get(), o.seed);
-        // The screen size is known before the first scene's hooks run.
-        InputBuilder input;
-        if (timeline)
-            input.setScreenSize(timeline->screenWidth(), timeline->screenHeight());
-        else
-            input.setScreenSize(o.screenWidth, o.screenHeight);
-        Input::setState(input.snapshot()); // no events fed yet: only the screen
-
-        const std::string scene = o.scene.empty() ? content->buildList().front() : o.scene;
-        if (!world.loadSceneNow(scene, &error)) {
+        SessionSettings settings;
+        settings.scene = o.scene;
+        settings.seed = o.seed;
+        settings.screenWidth = timeline ? timeline->screenWidth() : o.screenWidth;
+        settings.screenHeight = timeline ? timeline->screenHeight() : o.screenHeight;
+        settings.touchScreen = timeline ? timeline->touchScreen() : (o.driver && o.driverTouchScreen);
+        settings.assignments = assignments;
+        auto session = HeadlessSession::start(*content, settings, &error, &exitCode);
+        if (!session) {
+            if (exitCode == 2) Log::error("app", error);
             Prefs::install(nullptr);
-            return 1;
+            return exitCode;
         }
-        // After the scene's create and enable hooks (which may load stored
-        // progress), before its first frame.
-        for (const std::string& assignment : o.assignments)
-            if (!StaticFields::set(assignment, &error)) {
-                Log::error("app", error);
-                Prefs::install(nullptr);
-                return 2;
-            }
+        InputRecorder recorder;
+        if (!o.recordFile.empty()) session->setRecorder(&recorder);
+        if (timeline) session->setTimeline(&*timeline);
+        if (o.driver) session->setDriver(o.driver);
+        World& world = session->world();
+        InputBuilder& input = session->input();
+
         uint64_t frames = o.frames;
         if (frames == 0 && o.seconds > 0) frames = uint64_t(std::ceil(o.seconds / o.dt - 1e-9));
         if (frames == 0) frames = 1;
-        for (uint64_t f = 0; f < frames; ++f) {
-            if (timeline) timeline->feed(input, f, double(f) * o.dt);
-            const InputState state = input.snapshot();
-            world.frame(float(o.dt), &state);
-        }
+        for (uint64_t f = 0; f < frames; ++f) session->step(o.dt);
+
         if (!o.screenshotFile.empty()) {
 #if defined(LANEWAY_HAS_GL) && defined(LANEWAY_HAS_EGL)
             // The run's last frame, drawn offscreen at the run's screen size.
@@ -236,9 +259,38 @@ int runHeadless(const HeadlessOptions& o) {
                 exitCode = 1;
             }
         }
+        const std::string hash = (o.printHash || !o.recordFile.empty()) ? stateHash(world) : std::string();
+        if (o.printHash) {
+            std::printf("hash: %s\n", hash.c_str());
+            std::fflush(stdout);
+            const std::string& recorded = timeline ? timeline->run().hash : std::string();
+            if (!recorded.empty() && recorded != hash) {
+                Log::error("replay", o.inputFile + ": the run ended in state " + hash + ", its recording in " +
+                                         recorded + ": the replay went another way");
+                exitCode = 1;
+            }
+        }
+        if (!o.recordFile.empty()) {
+            nlohmann::json doc = recorder.timeline(settings.screenWidth, settings.screenHeight, input.touchScreen());
+            nlohmann::json run;
+            if (!o.scene.empty()) run["scene"] = o.scene;
+            run["frames"] = frames;
+            run["dt"] = o.dt;
+            run["seed"] = o.seed;
+            run["set"] = assignments;
+            if (o.memoryPrefs) run["memoryPrefs"] = true;
+            run["statics"] = startStatics;
+            run["hash"] = hash;
+            doc["run"] = std::move(run);
+            if (!InputRecorder::writeFile(o.recordFile, doc, &error)) {
+                Log::error("record", error);
+                exitCode = 1;
+            }
+        }
     }
     Prefs::install(nullptr);
     return exitCode;
 }
+
 
 } // namespace lw

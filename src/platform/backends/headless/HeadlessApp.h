@@ -8,11 +8,16 @@
 // Lacks:    a picture and sound of its own (the null renderer and the
 //           recording audio come with their services).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+
 namespace lw {
+
+class InputBuilder;
+class World;
 
 struct HeadlessOptions {
     std::string contentDir;
@@ -30,6 +35,16 @@ struct HeadlessOptions {
     std::vector<std::string> assignments; // --set FIELD=VALUE, applied before the first scene loads
     int screenWidth = 800;
     int screenHeight = 1280;
+    bool dtGiven = false;        // --dt / --seed were on the command line (a replay's own values yield to them)
+    bool seedGiven = false;
+    std::string recordFile;      // --record FILE: the run's raw input as a replayable timeline
+    bool printHash = false;      // --hash: print the state hash at the end; a replay is checked against its recording
+    // Whatever plays the run instead of (or beside) a timeline: called in each
+    // frame's input step; it may feed the builder like a finger would. The app
+    // sets it; the engine knows nothing of what it does. `driverTouchScreen`:
+    // it plays a phone.
+    std::function<void(World&, InputBuilder&, std::uint64_t frame)> driver;
+    bool driverTouchScreen = true;
 };
 
 // Parses the runner's arguments (after --headless). Returns nothing and sets

@@ -1,0 +1,68 @@
+// The level check in the runner binary, on a copy of the content with one
+// mission spoilt: a wall of blocks across the road cannot be got round, and
+// the check must say so and fail. (The real content's check is the CTest test
+// levels.validate.) It starts the native runner, so the browser build leaves it out.
+#if !defined(__EMSCRIPTEN__)
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunnerRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+RunnerRun runner(const std::string& args) {
+    RunnerRun r;
+    FILE* p = popen((std::string(LANEWAY_RUNNER) + " " + args + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string lineOf(const std::string& out, const std::string& start) {
+    const size_t at = out.find(start);
+    return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+}
+
+TEST(LevelCheckRun, AMissionThatCannotBeWonFailsTheCheck) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("laneway-level-check-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(LANEWAY_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
+    const fs::path level = dir / "content/templates/levels/getaway/Level3.json";
+    std::ifstream in(level);
+    nlohmann::json doc = nlohmann::json::parse(in);
+    in.close();
+    for (int lane : {-7, 0, 7})
+        doc["children"].push_back({{"name", "Wall" + std::to_string(lane + 7)},
+                                   {"template", "driving/Obstacle"},
+                                   {"position", {lane, 0.0, -1500.0}}});
+    std::ofstream(level) << doc.dump(1);
+
+    const RunnerRun r = runner("--headless --validate-levels --content " + (dir / "content").string());
+    fs::remove_all(dir);
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    const std::string spoilt = lineOf(r.out, "GetAway      3");
+    EXPECT_NE(spoilt.find(" lost "), std::string::npos) << r.out;
+    EXPECT_NE(lineOf(r.out, "GetAway      2").find(" won "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1 of 15 missions cannot be won with three stars and their goal"), std::string::npos) << r.out;
+}
+
+} // namespace
+
+#endif // !__EMSCRIPTEN__

@@ -1,0 +1,81 @@
+// Recorded drives replayed in this process: each fixture in tests/app/replays
+// must end in the state hash it was recorded with. The browser build runs the
+// same test under node, so the native recording also checks that the game
+// plays the same in WebAssembly.
+#include "platform/audio/ClipLibrary.h"
+#include "platform/backends/headless/HeadlessSession.h"
+#include "platform/core/Content.h"
+#include "platform/core/Log.h"
+#include "platform/core/StateHash.h"
+#include "platform/core/StaticFields.h"
+#include "platform/input/InputTimeline.h"
+#include "platform/prefs/MemoryPrefStore.h"
+#include "platform/prefs/Prefs.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include "platform/core/Dump.h"
+
+namespace {
+
+struct Replayed {
+    std::string hash;
+    std::string error;
+};
+
+Replayed replay(const std::string& fixture) {
+    Replayed r;
+    auto timeline = lw::InputTimeline::load(std::string(LANEWAY_TEST_DIR) + "/app/replays/" + fixture, &r.error);
+    if (!timeline) return r;
+    auto content = lw::Content::open(LANEWAY_CONTENT_DIR, &r.error);
+    if (!content) return r;
+    lw::ClipLibrary::shared().loadAll(*content);
+    const lw::TimelineRun& run = timeline->run();
+    const nlohmann::json before = lw::StaticFields::dump();
+    lw::StaticFields::restore(nlohmann::json::parse(run.statics, nullptr, false));
+    lw::Prefs::install(std::make_unique<lw::MemoryPrefStore>());
+    lw::LogCapture quiet;
+    {
+        lw::SessionSettings s;
+        s.scene = run.scene;
+        s.seed = run.seed.value_or(1);
+        s.screenWidth = timeline->screenWidth();
+        s.screenHeight = timeline->screenHeight();
+        s.touchScreen = timeline->touchScreen();
+        s.assignments = run.assignments;
+        int code = 0;
+        auto session = lw::HeadlessSession::start(*content, s, &r.error, &code);
+        if (session) {
+            session->setTimeline(&*timeline);
+            for (std::uint64_t f = 0; f < run.frames; ++f) session->step(run.dt);
+            // The test binary has process-wide fields of its own test components:
+            // the state is the game's, the fields the recording started from.
+            nlohmann::json dump = lw::dumpWorld(session->world());
+            const nlohmann::json gameStatics = nlohmann::json::parse(run.statics, nullptr, false);
+            for (auto it = dump["statics"].begin(); it != dump["statics"].end();)
+                it = gameStatics.contains(it.key()) ? std::next(it) : dump["statics"].erase(it);
+            r.hash = lw::stateHashOfDump(dump);
+        }
+    }
+    lw::Prefs::install(nullptr);
+    lw::StaticFields::restore(before);
+    return r;
+}
+
+TEST(RecordedReplays, EachEndsInTheStateItWasRecordedIn) {
+    for (const char* fixture : {"stunts1.json", "getaway1.json", "destruction1.json"}) {
+        SCOPED_TRACE(fixture);
+        auto timeline = lw::InputTimeline::load(std::string(LANEWAY_TEST_DIR) + "/app/replays/" + fixture, nullptr);
+        ASSERT_TRUE(timeline);
+        ASSERT_FALSE(timeline->run().hash.empty());
+        ASSERT_GT(timeline->run().frames, 0u);
+        ASSERT_GT(timeline->eventCount(), 0u) << "a replay that swipes nothing proves little";
+        const Replayed r = replay(fixture);
+        ASSERT_TRUE(r.error.empty()) << r.error;
+        EXPECT_EQ(r.hash, timeline->run().hash);
+    }
+}
+
+} // namespace

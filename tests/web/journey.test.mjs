@@ -1,0 +1,143 @@
+// The whole first visit in the browser build, played with real touch events
+// on a 390 x 844 phone: PLAY in the menu, the garage's first-visit path (the
+// gold price of car 1, PLAY, the stunt-run theme, the briefing's PLAY), the
+// first drive with a swipe for each tutorial prompt, NEXT on the completed
+// page; then a reload shows the progress kept in localStorage.
+//   LANEWAY_WEB_SITE=build/web node tests/web/journey.test.mjs
+// Each step waits for the game's own console line, so the test follows the
+// game at whatever pace the software renderer allows.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { accessSync, constants, existsSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { startServer } from '../../tools/web-serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = path.resolve(process.env.LANEWAY_WEB_SITE || path.join(here, '../../build/web'));
+const W = 390;
+const H = 844;
+const PHONE = { viewport: { width: W, height: H }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter))
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      const full = path.join(dir, name);
+      try {
+        accessSync(full, constants.X_OK);
+        return full;
+      } catch {}
+    }
+  throw new Error('no Chromium on PATH (Debian: apt-get install chromium, or set CHROMIUM)');
+}
+
+let server;
+let browser;
+before(async () => {
+  assert.ok(existsSync(path.join(site, 'index.html')), `${site}/index.html is missing: build the page first`);
+  server = await startServer({ root: site, host: '127.0.0.1', port: 0 });
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
+  });
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+test('a first visit by touch: menu, garage tutorial, a won first mission, back to the garage, kept on reload', async () => {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  page.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
+  const cdp = await context.newCDPSession(page);
+  // Console lines are awaited in order: each search starts after the last hit.
+  let seen = 0;
+  const waitForLine = async (wanted, timeout = 60000) => {
+    const end = Date.now() + timeout;
+    while (Date.now() < end) {
+      const i = lines.findIndex((l, n) => n >= seen && l.includes(wanted));
+      if (i >= 0) {
+        seen = i + 1;
+        return;
+      }
+      await page.waitForTimeout(25);
+    }
+    throw new Error(`no console line "${wanted}"; the page said:\n${lines.join('\n')}`);
+  };
+  // Points of the game's 800 x 1280 reference page (origin bottom-left) on the phone's screen.
+  const at = (x, y) => ({ x: (x * W) / 800, y: H - (y * H) / 1280, id: 1 });
+  const tap = async (x, y) => {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at(x, y)] });
+    await page.waitForTimeout(50);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+  // A quick finger stroke from the middle of the screen, a quarter of it long.
+  const swipe = async (dx, dy) => {
+    const steps = 6;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at(400, 640)] });
+    for (let i = 1; i <= steps; ++i) {
+      await page.waitForTimeout(16);
+      const p = at(400 + (dx * 200 * i) / steps, 640 + (dy * 320 * i) / steps);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [p] });
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+  try {
+    await page.goto(server.url + '/');
+    await waitForLine('[progress] start-up opens "Menu"', 30000);
+    await page.waitForTimeout(2500); // the menu's buttons slide in
+    await tap(400, 422);
+    await waitForLine('[ui] MenuPlay');
+    await waitForLine('loading screen opens "Garage"', 30000);
+    await page.waitForTimeout(2000); // the tutorial's hand comes up after a second
+    await tap(590, 350);
+    await waitForLine('[ui] BuyGold');
+    await page.waitForTimeout(1500);
+    await tap(400, 350);
+    await waitForLine('[ui] CarSelectionPlay');
+    await page.waitForTimeout(1500);
+    await tap(400, 845);
+    await waitForLine('[ui] StuntRun');
+    await page.waitForTimeout(1500);
+    await tap(400, 206);
+    await waitForLine('loading screen opens "GameScene1"', 30000);
+    // Each prompt slows the game and then freezes it until its swipe.
+    for (const [prompt, dx, dy] of [['forLeft', -1, 0], ['forRight', 1, 0], ['forJumpUp', 0, 1]]) {
+      await waitForLine(`[tutorial] prompt ${prompt}`, 90000);
+      await page.waitForTimeout(600);
+      await swipe(dx, dy);
+    }
+    await waitForLine('EndTrigger', 90000);
+    await page.waitForTimeout(4000); // the completed page and its buttons pop in
+    const shot = await page.screenshot({ type: 'png' });
+    assert.ok(shot.length > 10000, 'the completed page is a real picture');
+    await tap(400, 400);
+    await waitForLine('[ui] next');
+    await waitForLine('loading screen opens "Garage"', 30000);
+
+    const stored = () =>
+      page.evaluate(() =>
+        Object.fromEntries(['UnlockedCars', 'TotalGold', 'TotalMoney', 'Theme1UnlockedLevels', 'UnlockedTheme1Stars']
+          .map((k) => [k, localStorage.getItem('laneway:' + k)])));
+    const expected = {
+      UnlockedCars: 's:1_0_0_0_0_', TotalGold: 'i:0', TotalMoney: 'i:3600', Theme1UnlockedLevels: 'i:1',
+      UnlockedTheme1Stars: 's:2_0_0_0_0_',
+    };
+    assert.deepEqual(await stored(), expected, lines.join('\n'));
+
+    await page.reload();
+    await page.waitForFunction(() => window.lanewayFirstFrameMs !== undefined, null, { timeout: 30000 });
+    await page.waitForTimeout(1500);
+    assert.deepEqual(await stored(), expected, 'progress kept over a reload');
+    assert.ok(!lines.some((l) => /error/i.test(l) && !/no level description/.test(l)), 'no errors: ' + lines.join(' | '));
+  } finally {
+    await context.close();
+  }
+});

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Runs the benchmarks and prints one table of the figures against their goals.
+#   tools/bench-table.sh [BUILD [WEB_BUILD [WEB_SITE]]]     (default: build build-web build/web)
+# The native rows need BUILD; the WebAssembly frame needs WEB_BUILD (its
+# driving_frame target is built here), the download and the browser timings
+# need the page in WEB_SITE (make web). A row whose input is missing says so.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+web_build="${2:-build-web}"
+site="${3:-build/web}"
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+
+run() { # NAME [ARGS]: a Google Benchmark program's JSON into $out/NAME.json
+  local name="$1"
+  shift
+  if [ -x "$build/bench/$name" ]; then
+    echo "bench-table: $name" >&2
+    "$build/bench/$name" --benchmark_out="$out/$name.json" --benchmark_out_format=json "$@" >&2 || true
+  fi
+}
+run frame_bench --benchmark_min_time=0.2
+run broadphase_bench --benchmark_min_time=0.3 --benchmark_filter='Grid|Brute|PhysicsStep'
+run driving_bench
+run render_bench --benchmark_min_time=0.5
+run synth_bench
+run memory_bench
+
+[ -x "$build/bench/driving_frame" ] && "$build/bench/driving_frame" >"$out/frame-native.json" 2>/dev/null
+if [ -f "$web_build/CMakeCache.txt" ]; then
+  echo "bench-table: driving_frame (WebAssembly)" >&2
+  if cmake --build "$web_build" --target driving_frame >&2; then
+    (cd "$web_build/bench" && node --no-experimental-fetch driving_frame.js) >"$out/frame-wasm.json" 2>/dev/null
+  fi
+fi
+for f in laneway.wasm laneway.js laneway.data index.html; do
+  [ -f "$site/$f" ] && printf '%s %s %s\n' "$f" "$(stat -c %s "$site/$f")" "$(gzip -9 -c "$site/$f" | wc -c)"
+done >"$out/download.txt"
+if [ -f "$site/index.html" ] && [ -d node_modules/playwright-core ]; then
+  echo "bench-table: page timings in Chromium" >&2
+  node tools/web-timing.mjs "$site" >"$out/timing.json" || rm -f "$out/timing.json"
+fi
+
+node - "$out" <<'JS'
+const fs = require('fs');
+const dir = process.argv[2];
+const read = (f) => { try { return fs.readFileSync(`${dir}/${f}`, 'utf8'); } catch { return null; } };
+const bench = (name) => { const t = read(`${name}.json`); return t ? JSON.parse(t).benchmarks : []; };
+const find = (name, prefix) => bench(name).find((b) => b.name.startsWith(prefix) && b.run_type !== 'aggregate');
+const ms = (b) => (b ? (b.real_time * { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 }[b.time_unit]) : null);
+const fmt = (v, digits = 2) => (v == null ? 'n/a' : v.toFixed(digits));
+const json = (f) => { const t = read(f); return t ? JSON.parse(t.trim().split('\n').pop()) : null; };
+const rows = [];
+const row = (what, figure, goal) => rows.push([what, figure, goal]);
+
+const native = json('frame-native.json'), wasm = json('frame-wasm.json');
+const drive = find('driving_bench', 'BM_DrivingFrame/');
+row('game logic per frame, busiest mission, native', native ? `${fmt(native.frameMs, 3)} ms` : `${fmt(ms(drive), 3)} ms`, '');
+row('the same in WebAssembly (node)', wasm ? `${fmt(wasm.frameMs, 3)} ms (${fmt(wasm.frameMs / native.frameMs)}× native)` : 'n/a (no web build)', '≤ 0.5 ms, ≤ 1.5× native');
+const awake = find('driving_bench', 'BM_DrivingFrameAllTrafficAwake');
+row('… with all 200 traffic cars awake, native', `${fmt(ms(awake), 3)} ms`, '');
+const grid = find('broadphase_bench', 'BM_GridAllPairs'), brute = find('broadphase_bench', 'BM_BruteForcePairs');
+row('collision pairs, 5,000 colliders: grid vs brute force', grid && brute ? `${fmt(ms(grid))} ms vs ${fmt(ms(brute), 1)} ms (${fmt(ms(brute) / ms(grid), 0)}×)` : 'n/a', '≥ 50×');
+const step = find('broadphase_bench', 'BM_PhysicsStep/5000');
+row('a whole physics step, 5,084 colliders', `${fmt(ms(step), 3)} ms`, '');
+const objects = find('frame_bench', 'BM_FrameWithObjects/10000');
+row('a frame with 10,000 objects, one per-frame component each', `${fmt(ms(objects), 3)} ms`, '< 1 ms');
+const render = find('render_bench', 'BM_BusyDrivingFrame/800/1280');
+row('busiest frame in the renderer (llvmpipe, 800 × 1280)', render ? `${render.drawCalls} draw calls, ${fmt(ms(render), 1)} ms` : 'n/a (no EGL)', '≤ 50 draw calls');
+const synth = find('synth_bench', 'BM_SynthesizeAllSounds');
+row('synthesizing every sound at start-up', synth ? `${fmt(ms(synth), 0)} ms (${synth.sounds} sounds)` : 'n/a', '< 200 ms');
+const peaks = bench('memory_bench').filter((b) => b.peakHeapMB !== undefined);
+const busiest = peaks.sort((a, b) => b.peakHeapMB - a.peakHeapMB)[0];
+row('peak heap, native (counted new; sounds, then a mission or the busy drive)', busiest ? `${fmt(busiest.peakHeapMB, 1)} MB (${busiest.label})` : 'n/a', '≤ 32 MB');
+row('WebAssembly memory at the end of the busiest frame run', wasm ? `${fmt(wasm.heapMB, 1)} MB` : 'n/a', '≤ 32 MB');
+
+const files = Object.fromEntries((read('download.txt') || '').trim().split('\n').filter(Boolean)
+  .map((l) => { const [f, raw, gz] = l.split(' '); return [f, { raw: +raw, gz: +gz }]; }));
+const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
+if (files['laneway.wasm'] && files['laneway.js']) {
+  const code = { raw: files['laneway.wasm'].raw + files['laneway.js'].raw, gz: files['laneway.wasm'].gz + files['laneway.js'].gz };
+  row('web download: wasm + js', `${kb(code.raw)} raw, ${kb(code.gz)} gzip`, '≤ 250 KB gzip');
+  const all = Object.values(files).reduce((s, f) => ({ raw: s.raw + f.raw, gz: s.gz + f.gz }), { raw: 0, gz: 0 });
+  row('web download in all (with index.html and the data)', `${kb(all.raw)} raw, ${kb(all.gz)} gzip` +
+      (files['laneway.data'] ? ` (data ${kb(files['laneway.data'].gz)} gzip)` : ''), '≤ 400 KB gzip');
+} else {
+  row('web download', 'n/a (no page: make web)', '≤ 250 KB / ≤ 400 KB gzip');
+}
+const timing = json('timing.json');
+row('first frame in headless Chromium, loopback', timing ? `${(timing.loopback.firstFrameMs / 1000).toFixed(2)} s` : 'n/a', '≤ 0.5 s');
+row('playable (first tap answered) on 3G', timing ? `${(timing.threeG.playableMs / 1000).toFixed(2)} s (first frame ${(timing.threeG.firstFrameMs / 1000).toFixed(2)} s)` : 'n/a', '≤ 3 s');
+
+const widths = [0, 1, 2].map((i) => Math.max(...rows.map((r) => r[i].length), ['what', 'figure', 'goal'][i].length));
+const line = (r) => '| ' + r.map((c, i) => c.padEnd(widths[i])).join(' | ') + ' |';
+console.log(line(['what', 'figure', 'goal']));
+console.log('|' + widths.map((w) => '-'.repeat(w + 2)).join('|') + '|');
+for (const r of rows) console.log(line(r));
+JS

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The README's pictures, made by the headless runner through the real renderer:
+#   tools/screenshots.sh [BUILD] [OUT]      (defaults: build, docs/screenshots)
+# The drives are played by the autopilot, so each picture shows a real moment
+# of a mission that is being won.
+set -euo pipefail
+build="${1:-build}"
+out="${2:-docs/screenshots}"
+mkdir -p "$out"
+run() { "$build/laneway" --headless --memory-prefs --screen 390x844 --quiet "$@"; }
+mission() { echo --scene GameScene1 --set selectedThemeNumber="$1" --set selectedLevelNumber="$2" \
+  --set selectedCartoShow="$3" --set 'tutoShown="true"' --autopilot; }
+
+run --scene Menu --seconds 3 --screenshot "$out/menu.png"
+run --scene Garage --seconds 3 --screenshot "$out/garage.png"
+# shellcheck disable=SC2046
+run $(mission 1 2 1) --seconds 1.5 --screenshot "$out/intro.png"
+# shellcheck disable=SC2046
+run $(mission 1 2 2) --seconds 13 --screenshot "$out/drive-stunts.png"
+# shellcheck disable=SC2046
+run $(mission 2 3 3) --seconds 15 --screenshot "$out/drive-getaway.png"
+# shellcheck disable=SC2046
+run $(mission 3 2 5) --seconds 14 --screenshot "$out/drive-destruction.png"
+# shellcheck disable=SC2046
+run $(mission 1 1 1) --seconds 36 --screenshot "$out/results.png"
+echo "pictures in $out"
