@@ -28,6 +28,14 @@ foreach(config RELEASE RELWITHDEBINFO)
   string(REGEX REPLACE "-O[23]" "-Os" CMAKE_CXX_FLAGS_${config} "${CMAKE_CXX_FLAGS_${config}}")
   string(REGEX REPLACE "-O[23]" "-Os" CMAKE_C_FLAGS_${config} "${CMAKE_C_FLAGS_${config}}")
 endforeach()
+# Link-time optimisation in Release builds (the page `make web` makes): the
+# linker inlines and drops across files, for a smaller download at the price of
+# slower links. These flags reach the link lines as well as the compiles.
+option(LANEWAY_WEB_LTO "Link-time optimisation for Release web builds" ON)
+if(LANEWAY_WEB_LTO)
+  string(APPEND CMAKE_CXX_FLAGS_RELEASE " -flto")
+  string(APPEND CMAKE_C_FLAGS_RELEASE " -flto")
+endif()
 
 # Exceptions stay off, as Emscripten has them by default: catching them costs a
 # call through JavaScript for every call that might throw, in every function
