@@ -25,13 +25,12 @@ play-desktop: build
 test: build web-all browser-deps san
 	JOBS=$(JOBS) tools/run-tests.sh $(BUILD) $(WEB_BUILD) $(SAN_BUILD)
 
-# Only the fuzz targets and what they link; `--target laneway` in the same tree
-# gives the game under the sanitizers.
+# The fuzz targets and the game under the sanitizers (for the short soak).
 san:
 	@tools/deps.sh san
 	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANEWAY_SANITIZE=ON \
 	  -DLANEWAY_TESTS=OFF -DLANEWAY_BENCH=OFF
-	cmake --build $(SAN_BUILD) -j $(JOBS) --target laneway_fuzzers
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target laneway_fuzzers laneway
 
 # Every fuzz target for FUZZ_SECONDS (a few run at once).
 fuzz: san
@@ -79,7 +78,6 @@ bench: build
 SAN_BUILD ?= build-san
 SOAK_MISSIONS ?= 500
 soak: san
-	cmake --build $(SAN_BUILD) -j $(JOBS) --target laneway
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ./$(SAN_BUILD)/laneway --headless --soak $(SOAK_MISSIONS) --seed 1
 

@@ -252,6 +252,25 @@ TEST_F(Contacts, TheStartAndEndGatesStartAndWinTheRun) {
     EXPECT_EQ(S::theme1CompletedLevels, 1);
 }
 
+// A slow phone gives frames of up to a third of a second: 50 units at cruise.
+// The gates and the tutorial volumes are deep enough that a car crossing one
+// in a single such frame still lands inside it.
+TEST_F(Contacts, GatesAndPromptsAreNotMissedInTheLongestFrame) {
+    for (const char* gate : {"driving/StartTrigger", "driving/EndTrigger", "driving_screens/TutorialVolume"}) {
+        SCOPED_TRACE(gate);
+        begin(1);
+        lw::Object* g = ahead(gate, 20.0f);
+        lw::LogCapture log;
+        frame(1.0f / 3.0f);
+        frame(1.0f / 3.0f);
+        const bool seen = log.contains("[car] StartTrigger") || log.contains("[car] EndTrigger") ||
+                          log.contains("[tutorial] prompt");
+        EXPECT_TRUE(seen) << log.text();
+        world->destroy(g);
+        frame();
+    }
+}
+
 TEST_F(Contacts, ARampLaunchesOnlyThePlayerAndOnlyOnce) {
     begin(1);
     lw::Object* ramp = ahead("driving/Ramp", 8.0f, 7.0f);
