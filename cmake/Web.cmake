@@ -28,6 +28,14 @@ foreach(config RELEASE RELWITHDEBINFO)
   string(REGEX REPLACE "-O[23]" "-Os" CMAKE_CXX_FLAGS_${config} "${CMAKE_CXX_FLAGS_${config}}")
   string(REGEX REPLACE "-O[23]" "-Os" CMAKE_C_FLAGS_${config} "${CMAKE_C_FLAGS_${config}}")
 endforeach()
+# Link-time optimisation in Release builds (the page `make web` makes): the
+# linker inlines and drops across files, for a smaller download at the price of
+# slower links. These flags reach the link lines as well as the compiles.
+option(LANEWAY_WEB_LTO "Link-time optimisation for Release web builds" ON)
+if(LANEWAY_WEB_LTO)
+  string(APPEND CMAKE_CXX_FLAGS_RELEASE " -flto")
+  string(APPEND CMAKE_C_FLAGS_RELEASE " -flto")
+endif()
 
 # Exceptions stay off, as Emscripten has them by default: catching them costs a
 # call through JavaScript for every call that might throw, in every function
@@ -70,11 +78,12 @@ list(FILTER laneway_sources EXCLUDE REGEX "/src/app/main\\.cpp$")
 set_property(TARGET laneway PROPERTY SOURCES ${laneway_sources})
 set_target_properties(laneway PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LANEWAY_WEB_SITE_DIR})
 # -Oz at the link (wasm-opt and the JavaScript optimizer): 5 KB less gzip than
-# -Os for the same objects. The code itself stays -Os (see above); link-time
-# optimisation (-flto) was tried and saved another 7 KB gzip for a link half as
-# slow again, not worth it for every rebuild.
+# -Os for the same objects. The code itself stays -Os (see above).
+# emmalloc: a smaller allocator than the default dlmalloc (3 KB gzip); the game
+# allocates mostly at load time, where its speed does not show.
 target_link_options(laneway PRIVATE
   $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Oz>
+  -sMALLOC=emmalloc
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1

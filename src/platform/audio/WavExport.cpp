@@ -3,10 +3,10 @@
 #include "platform/audio/SoundRecipe.h"
 #include "platform/audio/Synth.h"
 #include "platform/core/Content.h"
+#include "platform/core/File.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 
 namespace lw {
 
@@ -43,14 +43,11 @@ bool exportWav(const AudioClip& clip, const std::string& path, std::string* erro
     // Written beside the target and renamed, so a failed write leaves no
     // half file under the real name.
     const std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(bytes.data(), std::streamsize(bytes.size())) || !out.flush()) {
-            if (error) *error = path + ": cannot be written";
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
+    if (!writeWholeFile(temp, bytes)) {
+        if (error) *error = path + ": cannot be written";
+        std::error_code ec;
+        std::filesystem::remove(temp, ec);
+        return false;
     }
     std::error_code ec;
     std::filesystem::rename(temp, path, ec);

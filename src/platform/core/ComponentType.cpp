@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace lw {
 
@@ -17,6 +18,32 @@ ComponentType& ComponentRegistry::add(std::unique_ptr<ComponentType> type) {
     byId_[raw->typeId] = raw;
     types_.push_back(std::move(type));
     return *raw;
+}
+
+ComponentType& ComponentRegistry::create(std::string_view name, std::type_index id, std::unique_ptr<Component> (*factory)(),
+                                         void* (*self)(Component*), const void* (*selfConst)(const Component*),
+                                         bool hasFrame, bool hasLateFrame, bool hasFirstFrame, bool hasTriggerEnter) {
+    auto type = std::make_unique<ComponentType>();
+    type->name = std::string(name);
+    type->typeId = id;
+    type->factory = factory;
+    type->self = self;
+    type->selfConst = selfConst;
+    type->hasFrame = hasFrame;
+    type->hasLateFrame = hasLateFrame;
+    type->hasFirstFrame = hasFirstFrame;
+    type->hasTriggerEnter = hasTriggerEnter;
+    return instance().add(std::move(type));
+}
+
+void addMessage(ComponentType& type, std::string_view name, MessageInfo::Thunk thunk, const void* op,
+                std::size_t opSize) {
+    assert(!type.message(name) && "TypeBuilder: operation declared twice");
+    MessageInfo m;
+    m.name = std::string(name);
+    m.thunk = thunk;
+    std::memcpy(m.op, op, opSize);
+    type.messages.push_back(std::move(m));
 }
 
 const ComponentType* ComponentRegistry::find(std::string_view name) const {

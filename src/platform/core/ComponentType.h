@@ -17,7 +17,8 @@
 #include "platform/core/FieldInfo.h"
 
 #include <cassert>
-#include <functional>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,16 +28,25 @@
 
 namespace lw {
 
+// A named operation. Like a field's accessors, the call goes through a plain
+// function shared by all operations of one component type and signature; the
+// member function pointer itself is kept as bytes beside it.
 struct MessageInfo {
+    using Thunk = void (*)(const MessageInfo& self, Component& c, std::string_view argument);
+
     std::string name;
-    std::function<void(Component&, std::string_view argument)> call;
+    Thunk thunk = nullptr;
+    static constexpr std::size_t opSize = 2 * sizeof(void*); // a member function pointer, Itanium ABI
+    alignas(std::max_align_t) unsigned char op[opSize] = {};
+
+    void call(Component& c, std::string_view argument) const { thunk(*this, c, argument); }
 };
 
 class ComponentType {
 public:
     std::string name;
     std::type_index typeId{typeid(void)};
-    std::function<std::unique_ptr<Component>()> factory;
+    std::unique_ptr<Component> (*factory)() = nullptr;
     void* (*self)(Component*) = nullptr; // Component* -> most-derived T*, for fields
     const void* (*selfConst)(const Component*) = nullptr;
     std::vector<FieldInfo> fields;
@@ -58,33 +68,47 @@ public:
     }
 };
 
+// Out of line, so that each declared operation costs its builder one call.
+void addMessage(ComponentType& type, std::string_view name, MessageInfo::Thunk thunk, const void* op,
+                std::size_t opSize);
+
 template <class T>
 class TypeBuilder : public FieldListBuilder<T> {
 public:
     explicit TypeBuilder(ComponentType& type) : FieldListBuilder<T>(type.fields), type_(type) {}
 
-    TypeBuilder& message(std::string name, void (T::*op)()) {
-        add(std::move(name), [op](Component& c, std::string_view) { (static_cast<T&>(c).*op)(); });
+    TypeBuilder& message(std::string_view name, void (T::*op)()) {
+        add(name, op, [](const MessageInfo& m, Component& c, std::string_view) {
+            (static_cast<T&>(c).*stored<void (T::*)()>(m))();
+        });
         return *this;
     }
-    TypeBuilder& message(std::string name, void (T::*op)(const std::string&)) {
-        add(std::move(name),
-            [op](Component& c, std::string_view arg) { (static_cast<T&>(c).*op)(std::string(arg)); });
+    TypeBuilder& message(std::string_view name, void (T::*op)(const std::string&)) {
+        add(name, op, [](const MessageInfo& m, Component& c, std::string_view arg) {
+            (static_cast<T&>(c).*stored<void (T::*)(const std::string&)>(m))(std::string(arg));
+        });
         return *this;
     }
     // Operations declared on a base class.
     template <class B>
         requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
-    TypeBuilder& message(std::string name, void (B::*op)()) {
-        add(std::move(name), [op](Component& c, std::string_view) { (static_cast<T&>(c).*op)(); });
-        return *this;
+    TypeBuilder& message(std::string_view name, void (B::*op)()) {
+        return message(name, static_cast<void (T::*)()>(op));
     }
 
 private:
-    void add(std::string name, std::function<void(Component&, std::string_view)> call) {
-        assert(!type_.message(name) && "TypeBuilder: operation declared twice");
-        type_.messages.push_back({std::move(name), std::move(call)});
+    template <class Op>
+    void add(std::string_view name, Op op, MessageInfo::Thunk thunk) {
+        static_assert(sizeof(Op) <= MessageInfo::opSize && std::is_trivially_copyable_v<Op>);
+        addMessage(type_, name, thunk, &op, sizeof op);
     }
+    template <class Op>
+    static Op stored(const MessageInfo& m) {
+        Op op;
+        std::memcpy(&op, m.op, sizeof op);
+        return op;
+    }
+
     ComponentType& type_;
 };
 
@@ -97,31 +121,33 @@ public:
     std::vector<const ComponentType*> all() const;
 
     template <class T>
-    static bool registerType(std::string name);
+    static bool registerType(std::string_view name);
 
 private:
     ComponentType& add(std::unique_ptr<ComponentType> type);
+    // The part of registerType that does not depend on T, out of line so that
+    // each component's registration at start-up is a call and its declare().
+    static ComponentType& create(std::string_view name, std::type_index id, std::unique_ptr<Component> (*factory)(),
+                                 void* (*self)(Component*), const void* (*selfConst)(const Component*),
+                                 bool hasFrame, bool hasLateFrame, bool hasFirstFrame, bool hasTriggerEnter);
     std::vector<std::unique_ptr<ComponentType>> types_;
     std::unordered_map<std::string, ComponentType*> byName_;
     std::unordered_map<std::type_index, ComponentType*> byId_;
 };
 
 template <class T>
-bool ComponentRegistry::registerType(std::string name) {
+bool ComponentRegistry::registerType(std::string_view name) {
     static_assert(std::is_base_of_v<Component, T>, "registerType: T must derive from lw::Component");
-    auto type = std::make_unique<ComponentType>();
-    type->name = std::move(name);
-    type->typeId = std::type_index(typeid(T));
-    type->factory = [] { return std::unique_ptr<Component>(new T()); };
-    type->self = [](Component* c) -> void* { return static_cast<T*>(c); };
-    type->selfConst = [](const Component* c) -> const void* { return static_cast<const T*>(c); };
     // A hook that T does not override is still Component's, so its member
     // pointer keeps Component as its class: such components skip that list.
-    type->hasFrame = !std::is_same_v<decltype(&T::onFrame), void (Component::*)()>;
-    type->hasLateFrame = !std::is_same_v<decltype(&T::onLateFrame), void (Component::*)()>;
-    type->hasFirstFrame = !std::is_same_v<decltype(&T::onFirstFrame), void (Component::*)()>;
-    type->hasTriggerEnter = !std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(Collider&)>;
-    ComponentType& t = instance().add(std::move(type));
+    ComponentType& t = create(
+        name, std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(new T()); },
+        [](Component* c) -> void* { return static_cast<T*>(c); },
+        [](const Component* c) -> const void* { return static_cast<const T*>(c); },
+        !std::is_same_v<decltype(&T::onFrame), void (Component::*)()>,
+        !std::is_same_v<decltype(&T::onLateFrame), void (Component::*)()>,
+        !std::is_same_v<decltype(&T::onFirstFrame), void (Component::*)()>,
+        !std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(Collider&)>);
     if constexpr (requires(TypeBuilder<T>& b) { T::declare(b); }) {
         TypeBuilder<T> builder(t);
         T::declare(builder);

@@ -1,12 +1,11 @@
 #include "platform/core/Content.h"
 
 #include "platform/core/ComponentType.h"
+#include "platform/core/File.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace lw {
 
@@ -257,14 +256,10 @@ bool Content::readFile(std::string_view relative, std::string* out, std::string*
         return false;
     }
     const std::string path = folder_ + "/" + std::string(relative);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!readWholeFile(path, out)) {
         if (error) *error = path + ": cannot be read";
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    *out = ss.str();
     return true;
 }
 

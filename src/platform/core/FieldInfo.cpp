@@ -3,6 +3,7 @@
 #include "platform/core/SceneDesc.h"
 #include "platform/math/Euler.h"
 
+#include <cassert>
 #include <cstdio>
 
 namespace lw {
@@ -42,6 +43,21 @@ bool loadFloats(float* out, int n, const Json& j, FieldContext& ctx, const char*
     }
     for (int i = 0; i < n; ++i) out[i] = j[size_t(i)].get<float>();
     return true;
+}
+
+void addField(std::vector<FieldInfo>& fields, std::string_view name, std::string (*kind)(), std::ptrdiff_t offset,
+              FieldInfo::LoadFn load, FieldInfo::SaveFn save) {
+    for (const auto& f : fields) {
+        (void)f;
+        assert(f.name != name && "field declared twice");
+    }
+    FieldInfo info;
+    info.name = std::string(name);
+    info.kind = kind();
+    info.offset = offset;
+    info.loadField = load;
+    info.saveField = save;
+    fields.push_back(std::move(info));
 }
 
 Json saveFloats(const float* v, int n) {

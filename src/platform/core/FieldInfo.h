@@ -11,8 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -62,11 +63,27 @@ public:
     virtual std::string pathOf(const Object* o) const = 0;
 };
 
+// One declared field. The accessors are plain function pointers shared by
+// every field of one kind, reached through the field's offset in its owner:
+// the browser download pays for one reader and one writer per kind, not for a
+// callable object (and its run-time type name) per field.
 struct FieldInfo {
+    using LoadFn = bool (*)(void* field, const Json& value, FieldContext& ctx);
+    using SaveFn = Json (*)(const void* field, const DumpContext& ctx);
+
     std::string name;
     std::string kind; // human-readable kind for messages and docs
-    std::function<bool(void* owner, const Json& value, FieldContext& ctx)> load;
-    std::function<Json(const void* owner, const DumpContext& ctx)> save;
+    std::ptrdiff_t offset = 0; // of the field from the start of its owner
+    LoadFn loadField = nullptr;
+    SaveFn saveField = nullptr;
+
+    // owner: the object that holds the field, as its most-derived type.
+    bool load(void* owner, const Json& value, FieldContext& ctx) const {
+        return loadField(static_cast<char*>(owner) + offset, value, ctx);
+    }
+    Json save(const void* owner, const DumpContext& ctx) const {
+        return saveField(static_cast<const char*>(owner) + offset, ctx);
+    }
 };
 
 // ---- enums ------------------------------------------------------------------
@@ -306,6 +323,34 @@ struct FieldTraits<std::vector<V>> {
     }
 };
 
+namespace detail {
+// The typed ends of FieldInfo's accessors: one pair per field kind.
+template <class V>
+bool loadField(void* field, const Json& j, FieldContext& ctx) {
+    return FieldTraits<V>::load(*static_cast<V*>(field), j, ctx);
+}
+template <class V>
+Json saveField(const void* field, const DumpContext& ctx) {
+    return FieldTraits<V>::save(*static_cast<const V*>(field), ctx);
+}
+
+// The offset a pointer to a data member stands for. The compilers we build
+// with (the Itanium C++ ABI: GCC and Clang, native and WebAssembly) store such
+// a pointer as exactly that offset; the conversion to T's member pointer has
+// already added the offset of the base that declares the member.
+template <class T, class V>
+std::ptrdiff_t memberOffset(V T::*member) {
+    static_assert(sizeof(member) == sizeof(std::ptrdiff_t), "data member pointers are expected to be offsets");
+    std::ptrdiff_t offset;
+    std::memcpy(&offset, &member, sizeof offset);
+    return offset;
+}
+
+// Out of line, so that each declared field costs its builder one call.
+void addField(std::vector<FieldInfo>& fields, std::string_view name, std::string (*kind)(), std::ptrdiff_t offset,
+              FieldInfo::LoadFn load, FieldInfo::SaveFn save);
+} // namespace detail
+
 // ---- declaring field lists (components and plain structs) ---------------------
 template <class T>
 class FieldListBuilder {
@@ -315,22 +360,10 @@ public:
     // A field that is a member of T or of one of its bases.
     template <class C, class V>
         requires std::is_base_of_v<C, T>
-    FieldListBuilder& field(std::string name, V C::*member) {
+    FieldListBuilder& field(std::string_view name, V C::*member) {
         static_assert(FieldKind<V>, "field: unsupported field kind; see platform/core/FieldInfo.h");
-        for (const auto& f : fields_) {
-            (void)f;
-            assert(f.name != name && "field declared twice");
-        }
-        FieldInfo info;
-        info.name = std::move(name);
-        info.kind = FieldTraits<V>::kind();
-        info.load = [member](void* owner, const Json& j, FieldContext& ctx) {
-            return FieldTraits<V>::load(static_cast<T*>(owner)->*member, j, ctx);
-        };
-        info.save = [member](const void* owner, const DumpContext& ctx) {
-            return FieldTraits<V>::save(static_cast<const T*>(owner)->*member, ctx);
-        };
-        fields_.push_back(std::move(info));
+        detail::addField(fields_, name, &FieldTraits<V>::kind, detail::memberOffset<T, V>(member),
+                         &detail::loadField<V>, &detail::saveField<V>);
         return *this;
     }
 

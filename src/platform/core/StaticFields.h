@@ -31,8 +31,12 @@ struct StaticFieldInfo {
     std::string owner; // class name
     std::string name;  // field name
     std::string kind;
-    std::function<bool(const Json& value, FieldContext& ctx)> load;
-    std::function<Json(const DumpContext& ctx)> save;
+    void* field = nullptr;
+    FieldInfo::LoadFn loadField = nullptr; // shared by all fields of one kind
+    FieldInfo::SaveFn saveField = nullptr;
+
+    bool load(const Json& value, FieldContext& ctx) const { return loadField(field, value, ctx); }
+    Json save(const DumpContext& ctx) const { return saveField(field, ctx); }
 };
 
 class StaticFields {
@@ -46,8 +50,9 @@ public:
         info.owner = std::move(owner);
         info.name = std::move(name);
         info.kind = FieldTraits<V>::kind();
-        info.load = [field](const Json& j, FieldContext& ctx) { return FieldTraits<V>::load(*field, j, ctx); };
-        info.save = [field](const DumpContext& ctx) { return FieldTraits<V>::save(*field, ctx); };
+        info.field = field;
+        info.loadField = &detail::loadField<V>;
+        info.saveField = &detail::saveField<V>;
         all().push_back(std::move(info));
         return true;
     }

@@ -1,6 +1,7 @@
 #include "platform/render/Font.h"
 
 #include "platform/core/Content.h"
+#include "platform/core/File.h"
 #include "platform/core/Log.h"
 #include "platform/render/Texture.h"
 
@@ -9,8 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace lw {
 
@@ -97,14 +96,12 @@ std::shared_ptr<const Font> Font::fromBytes(std::string name, std::string bytes)
 }
 
 std::shared_ptr<const Font> Font::fromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!readWholeFile(path, &bytes)) {
         Log::error("font", path + ": cannot be read; text uses fixed fallback metrics");
         return std::shared_ptr<const Font>(new Font(path, {}));
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return fromBytes(path, ss.str());
+    return fromBytes(path, std::move(bytes));
 }
 
 std::shared_ptr<const Font> Font::get(const Content* content, std::string_view name) {
