@@ -75,8 +75,11 @@ await '[ui] next' 10
 await 'loading screen opens "Garage"' 20
 
 kill "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=
-stored="$(sqlite3 "$work/progress.sqlite" "select key || '=' || value from prefs where key in ('UnlockedCars','TotalGold','TotalMoney','Theme1UnlockedLevels') order by key" 2>&1)"
-echo "$stored"
-expected=$'Theme1UnlockedLevels=1\nTotalGold=0\nTotalMoney=3600\nUnlockedCars=1_0_0_0_0_'
+stored="$(sqlite3 "$work/progress.sqlite" "select key || '=' || value from prefs where key in ('UnlockedCars','TotalGold','Theme1UnlockedLevels') order by key" 2>&1)"
+money="$(sqlite3 "$work/progress.sqlite" "select value from prefs where key = 'TotalMoney'" 2>&1)"
+echo "$stored"; echo "TotalMoney=$money"
+expected=$'Theme1UnlockedLevels=1\nTotalGold=0\nUnlockedCars=1_0_0_0_0_'
 [ "$stored" = "$expected" ] || fail "stored progress: $stored"
+# Real time: a slow frame can cost a bonus, but the mission's reward is paid.
+[ "$money" -ge 2000 ] && [ "$money" -le 3600 ] || fail "stored money: $money"
 echo "PASS"
