@@ -18,7 +18,9 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.env.LANEWAY_WEB_SITE || path.join(here, '../../build/web'));
 const W = 390;
 const H = 844;
-const PHONE = { viewport: { width: W, height: H }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+// One device pixel per CSS pixel: the software renderer keeps up a frame rate
+// at which the real-time drive stays the drive the game was designed for.
+const PHONE = { viewport: { width: W, height: H }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
