@@ -6,6 +6,8 @@
 #include <unistd.h>
 #include "platform/backends/native/SqlitePrefStore.h"
 
+#include "app/RunnerProcess.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -18,6 +20,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+using laneway_test::RunResult;
 
 struct Drive {
     const char* timeline; // in tests/app/drives
@@ -28,12 +31,6 @@ struct Drive {
     int contacts;         // log lines of the kind below
     const char* contactKind;
     int score;
-};
-
-struct RunResult {
-    int exitCode = -1;
-    std::string log;
-    nlohmann::json dump;
 };
 
 class SampleDrives : public ::testing::Test {
@@ -47,20 +44,7 @@ protected:
 
     // The runner on the driving scene with these arguments; the dump is read back.
     RunResult runner(const std::string& args) {
-        const fs::path dumpFile = dir / "dump.json";
-        fs::remove(dumpFile);
-        const std::string cmd = std::string(LANEWAY_RUNNER) + " --headless --scene GameScene1 " + args + " --dump " +
-                                dumpFile.string() + " 2>&1";
-        RunResult r;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return r;
-        char buf[4096];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.log.append(buf, n);
-        const int status = pclose(p);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(dumpFile);
-        if (in) r.dump = nlohmann::json::parse(in, nullptr, false);
-        return r;
+        return laneway_test::runRunner("--scene GameScene1 " + args, dir / "dump.json");
     }
     RunResult run(const Drive& d, const fs::path& store) {
         return runner("--seconds " + std::to_string(d.seconds) + " --prefs " + store.string() + " --input " +

@@ -7,6 +7,8 @@
 #if !defined(__EMSCRIPTEN__)
 #include "platform/backends/native/SqlitePrefStore.h"
 
+#include "app/RunnerProcess.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -21,12 +23,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct RunResult {
-    int exitCode = -1;
-    std::string log;
-    nlohmann::json dump;
-};
+using laneway_test::RunResult;
 
 class FirstVisit : public ::testing::Test {
 protected:
@@ -39,21 +36,9 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     RunResult run(double seconds, const fs::path& input) {
-        const fs::path dumpFile = dir / "dump.json";
-        fs::remove(dumpFile);
-        const std::string cmd = std::string(LANEWAY_RUNNER) + " --headless --seconds " + std::to_string(seconds) +
-                                " --prefs " + store.string() + " --input " + input.string() + " --dump " +
-                                dumpFile.string() + " 2>&1";
-        RunResult r;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return r;
-        char buf[4096];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.log.append(buf, n);
-        const int status = pclose(p);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(dumpFile);
-        if (in) r.dump = nlohmann::json::parse(in, nullptr, false);
-        return r;
+        return laneway_test::runRunner("--seconds " + std::to_string(seconds) + " --prefs " + store.string() +
+                                           " --input " + input.string(),
+                                       dir / "dump.json");
     }
     fs::path dir, store;
 };
