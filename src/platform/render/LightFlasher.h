@@ -28,6 +28,16 @@ public:
 
 private:
     void apply();
+    double shareAt(double t) const; // where `t` falls within the period, 0..1
+
+    // The switch is worked out only when it is due: a busy street has dozens
+    // of flashers, and looking up the renderer and taking fmod for each of
+    // them every frame was a fifth of the game logic in the browser build.
+    // The renderer is looked up once (components live as long as their
+    // object); a change of period, duty or phase is picked up at once.
+    class MeshRenderer* renderer_ = nullptr;
+    double nextSwitch_ = 0.0;
+    float period_ = 0.0f, duty_ = 0.0f, phase_ = 0.0f; // the rhythm nextSwitch_ was worked out for
 };
 
 } // namespace lw

@@ -53,5 +53,28 @@ TEST(LightFlasher, SwitchesTheRendererWithGameTimeAndHoldsWhilePaused) {
     EXPECT_EQ(r->enabled(), held);
 }
 
+TEST(LightFlasher, FollowsItsRhythmFrameByFrameAndPicksUpAChangedRhythm) {
+    World world;
+    Object* o = world.createObject("Light");
+    auto* r = o->add<MeshRenderer>();
+    r->mesh = "box";
+    auto* b = o->add<LightFlasher>();
+    b->period = 0.35f;
+    b->duty = 0.3f;
+    b->phase = 0.25f;
+    const float steps[] = {1.0f / 60.0f, 1.0f / 23.0f, 0.11f, 1.0f / 144.0f};
+    for (int i = 0; i < 400; ++i) {
+        if (i == 200) { // a new rhythm mid-flash shows from the next frame on
+            b->period = 0.8f;
+            b->duty = 0.6f;
+        }
+        world.frame(steps[i % 4]);
+        ASSERT_EQ(r->enabled(), b->litAt(world.clock().time)) << "frame " << i << " at " << world.clock().time;
+    }
+    b->period = 0.0f;
+    world.frame(1.0f / 60.0f);
+    EXPECT_TRUE(r->enabled()) << "no period: steadily on";
+}
+
 } // namespace
 } // namespace lw
