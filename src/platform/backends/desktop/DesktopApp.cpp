@@ -125,6 +125,7 @@ int runDesktop(const HeadlessOptions& o, const RenderFrame& renderFrame) {
     else
         Prefs::install(SqlitePrefStore::open(o.prefsPath.empty() ? defaultPrefsPath() : o.prefsPath, &notice));
     if (!notice.empty()) Log::warning("prefs", notice);
+    Prefs::setNotice(notice); // shown in the game by a StoreNotice
 
     int exitCode = 0;
     {

@@ -199,6 +199,7 @@ int runHeadless(const HeadlessOptions& options) {
     else
         Prefs::install(SqlitePrefStore::open(o.prefsPath.empty() ? defaultPrefsPath() : o.prefsPath, &notice));
     if (!notice.empty()) Log::warning("prefs", notice);
+    Prefs::setNotice(notice); // shown in the game by a StoreNotice
 
     int exitCode = 0;
     {
