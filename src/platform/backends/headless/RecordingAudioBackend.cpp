@@ -45,6 +45,7 @@ void RecordingAudioBackend::play(VoiceId voice, const ClipPtr& clip, const Voice
     if (!v || !clip) return;
     v->clip = clip;
     v->gain = how.gain;
+    v->pitch = how.pitch;
     v->loop = how.loop;
     v->point = how.point;
     v->elapsed = 0;
@@ -56,6 +57,7 @@ void RecordingAudioBackend::play(VoiceId voice, const ClipPtr& clip, const Voice
     e.clip = clip->name();
     e.point = how.point;
     e.volume = how.gain;
+    e.pitch = how.pitch;
     e.loop = how.loop;
     record(std::move(e));
 }
@@ -98,6 +100,19 @@ void RecordingAudioBackend::setLooping(VoiceId voice, bool loop) {
     record(std::move(e));
 }
 
+void RecordingAudioBackend::setPitch(VoiceId voice, float pitch) {
+    VoiceState* v = find(voice);
+    if (!v || v->pitch == pitch) return;
+    v->pitch = pitch;
+    AudioEvent e;
+    e.kind = AudioEvent::Kind::Pitch;
+    e.voice = voice;
+    e.owner = v->owner;
+    e.clip = v->clip ? v->clip->name() : "";
+    e.pitch = pitch;
+    record(std::move(e));
+}
+
 bool RecordingAudioBackend::isPlaying(VoiceId voice) const {
     const VoiceState* v = find(voice);
     return v && v->playing;
@@ -119,7 +134,7 @@ void RecordingAudioBackend::update(float realDeltaTime) {
     std::vector<VoiceId> ended;
     for (auto& [id, v] : voices_) {
         if (!v.playing) continue;
-        v.elapsed += realDeltaTime;
+        v.elapsed += double(realDeltaTime) * double(v.pitch);
         const double length = v.clip->length();
         if (v.loop) {
             if (length > 0) v.elapsed = std::fmod(v.elapsed, length);
