@@ -69,6 +69,7 @@ public:
 
 private:
     void record(AudioEvent e);
+    static AudioEvent eventOf(AudioEvent::Kind kind, const VoiceState& v); // the voice's part filled in
     VoiceState* find(VoiceId voice);
     const VoiceState* find(VoiceId voice) const;
 
