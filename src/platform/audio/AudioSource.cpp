@@ -11,10 +11,6 @@ namespace lw {
 LW_REGISTER_COMPONENT(AudioSource);
 
 namespace {
-float clampVolume(float v) {
-    if (!(v >= 0.0f)) return 0.0f; // also NaN
-    return std::min(v, 1.0f);
-}
 // Beyond two octaves either way a loop is noise, and OpenAL's own limit is
 // implementation-defined; a broken value (NaN) plays the clip as it is.
 float clampPitch(float p) {
