@@ -13,8 +13,7 @@
 #include <string>
 
 #if defined(LANEWAY_HAS_GL) && defined(LANEWAY_HAS_EGL)
-#include "platform/backends/egl/EglOffscreenContext.h"
-#include "platform/backends/gl/GlRenderer.h"
+#include "GlBench.h"
 
 namespace {
 
@@ -22,20 +21,11 @@ using namespace lw;
 
 void BM_MenuFrame(benchmark::State& state) {
     const int width = int(state.range(0)), height = int(state.range(1));
-    std::string error;
-    auto context = EglOffscreenContext::create(width, height, &error);
-    if (!context) {
-        state.SkipWithError(("no offscreen GL context: " + error).c_str());
-        return;
-    }
-    auto content = Content::open(LANEWAY_CONTENT_DIR, &error);
-    if (!content) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    laneway_bench::GlBench gl;
+    if (!gl.open(state, width, height)) return;
     Prefs::install(std::make_unique<MemoryPrefStore>());
     {
-        World world(content.get());
+        World world(gl.content.get());
         if (!world.loadSceneNow("Menu")) {
             state.SkipWithError(world.lastLoadError().c_str());
             return;
@@ -45,18 +35,7 @@ void BM_MenuFrame(benchmark::State& state) {
         input.screenHeight = height;
         input.touchScreen = true;
         for (int i = 0; i < 180; ++i) world.frame(1.0f / 60.0f, &input); // the intro has played
-        GlRenderer renderer;
-        renderer.render(world, width, height); // uploads out of the way
-        context->swapBuffers();
-        for (auto _ : state) {
-            renderer.render(world, width, height);
-            context->swapBuffers(); // waits for the GPU: the whole frame is timed
-        }
-        const RenderStats& s = renderer.lastFrameStats();
-        state.counters["drawCalls"] = s.drawCalls;
-        state.counters["triangles"] = s.triangles;
-        state.counters["instances"] = s.instances;
-        state.SetLabel(context->rendererName());
+        gl.timeFrames(state, world, width, height);
     }
     Prefs::install(nullptr);
 }

@@ -19,8 +19,7 @@
 
 // Without GL and EGL in the build there is nothing to measure.
 #if defined(LANEWAY_HAS_GL) && defined(LANEWAY_HAS_EGL)
-#include "platform/backends/egl/EglOffscreenContext.h"
-#include "platform/backends/gl/GlRenderer.h"
+#include "GlBench.h"
 
 namespace {
 
@@ -116,33 +115,12 @@ void buildBusyStreet(World& w) {
 
 void BM_BusyDrivingFrame(benchmark::State& state) {
     const int width = int(state.range(0)), height = int(state.range(1));
-    std::string error;
-    auto context = EglOffscreenContext::create(width, height, &error);
-    if (!context) {
-        state.SkipWithError(("no offscreen GL context: " + error).c_str());
-        return;
-    }
-    auto content = Content::open(LANEWAY_CONTENT_DIR, &error);
-    if (!content) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    laneway_bench::GlBench gl;
+    if (!gl.open(state, width, height)) return;
     {
-        World world(content.get());
+        World world(gl.content.get());
         buildBusyStreet(world);
-        GlRenderer renderer;
-        renderer.render(world, width, height); // uploads out of the way
-        context->swapBuffers();
-        for (auto _ : state) {
-            renderer.render(world, width, height);
-            context->swapBuffers(); // waits for the GPU: the whole frame is timed
-        }
-        const RenderStats& s = renderer.lastFrameStats();
-        state.counters["drawCalls"] = s.drawCalls;
-        state.counters["triangles"] = s.triangles;
-        state.counters["instances"] = s.instances;
-        state.counters["culled"] = s.culled;
-        state.SetLabel(context->rendererName());
+        gl.timeFrames(state, world, width, height);
     }
 }
 BENCHMARK(BM_BusyDrivingFrame)->Args({800, 1280})->Args({400, 640})->Unit(benchmark::kMillisecond);
