@@ -19,65 +19,28 @@ float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback
 } // namespace
 
 BurstSettings ParticleBurst::preset(BurstStyle style) {
-    BurstSettings s;
+    // Designated in the fields' order; what a style leaves out keeps its default.
     switch (style) {
     case BurstStyle::sparks: // a scrape or a hit: many small hot dots, fast, falling; bright to the end
-        s.count = 40;
-        s.speed = 14.0f;
-        s.speedSpread = 0.6f;
-        s.spread = 70.0f;
-        s.lifetime = 0.4f;
-        s.lifetimeSpread = 0.4f;
-        s.startSize = 0.42f;
-        s.endSize = 0.1f;
-        s.startColor = {1.0f, 0.95f, 0.45f, 1.0f};
-        s.endColor = {1.0f, 0.42f, 0.05f, 0.5f};
-        s.gravity = 18.0f;
-        s.drag = 1.8f;
-        break;
+        return {.count = 40, .speed = 14.0f, .speedSpread = 0.6f, .spread = 70.0f, .lifetime = 0.4f,
+                .lifetimeSpread = 0.4f, .startSize = 0.42f, .endSize = 0.1f, .startColor = {1.0f, 0.95f, 0.45f, 1.0f},
+                .endColor = {1.0f, 0.42f, 0.05f, 0.5f}, .gravity = 18.0f, .drag = 1.8f};
     case BurstStyle::glitter: // a pick-up: gold, white and cyan flecks drifting up
-        s.count = 40;
-        s.speed = 6.5f;
-        s.lifetime = 1.0f;
-        s.lifetimeSpread = 0.5f;
-        s.startSize = 0.6f;
-        s.endSize = 0.15f;
-        s.startColor = {1.0f, 0.86f, 0.25f, 1.0f};
-        s.endColor = {0.55f, 0.95f, 1.0f, 1.0f};
-        s.colorOverLife = false;
-        s.gravity = -2.0f;
-        s.drag = 2.4f;
-        break;
+        return {.count = 40, .speed = 6.5f, .lifetime = 1.0f, .lifetimeSpread = 0.5f, .startSize = 0.6f,
+                .endSize = 0.15f, .startColor = {1.0f, 0.86f, 0.25f, 1.0f}, .endColor = {0.55f, 0.95f, 1.0f, 1.0f},
+                .colorOverLife = false, .gravity = -2.0f, .drag = 2.4f};
     case BurstStyle::blast: // an explosion: a white-hot core that burns out to orange and red
-        s.count = 56;
-        s.speed = 15.0f;
-        s.speedSpread = 0.7f;
-        s.lifetime = 0.7f;
-        s.lifetimeSpread = 0.45f;
-        s.startSize = 2.2f;
-        s.endSize = 0.7f;
-        s.startColor = {1.0f, 0.95f, 0.65f, 1.0f};
-        s.endColor = {0.95f, 0.25f, 0.08f, 0.0f};
-        s.gravity = 2.0f;
-        s.drag = 3.2f;
-        break;
+        return {.count = 56, .speed = 15.0f, .speedSpread = 0.7f, .lifetime = 0.7f, .lifetimeSpread = 0.45f,
+                .startSize = 2.2f, .endSize = 0.7f, .startColor = {1.0f, 0.95f, 0.65f, 1.0f},
+                .endColor = {0.95f, 0.25f, 0.08f, 0.0f}, .gravity = 2.0f, .drag = 3.2f};
     case BurstStyle::dust: // a take-off or landing: a wide ring of puffs thrown out low, rising as they fade
-        s.count = 28;
-        s.speed = 9.0f;
-        s.speedSpread = 0.6f;
-        s.spread = 88.0f;
-        s.lifetime = 0.75f;
-        s.lifetimeSpread = 0.35f;
-        s.startSize = 0.7f;
-        s.endSize = 2.0f;
-        s.startColor = {0.96f, 0.93f, 0.86f, 0.75f};
-        s.endColor = {0.96f, 0.93f, 0.86f, 0.0f};
-        s.gravity = -1.5f; // it rises as it spreads, clear of the road
-        s.drag = 3.0f;
-        break;
+        return {.count = 28, .speed = 9.0f, .speedSpread = 0.6f, .spread = 88.0f, .lifetime = 0.75f,
+                .lifetimeSpread = 0.35f, .startSize = 0.7f, .endSize = 2.0f, .startColor = {0.96f, 0.93f, 0.86f, 0.75f},
+                .endColor = {0.96f, 0.93f, 0.86f, 0.0f}, .gravity = -1.5f /* it rises as it spreads, clear of the road */,
+                .drag = 3.0f};
     case BurstStyle::custom: break;
     }
-    return s;
+    return {};
 }
 
 BurstSettings ParticleBurst::settings() const { return style == BurstStyle::custom ? custom : preset(style); }
