@@ -69,9 +69,11 @@ target_sources(lw_platform PRIVATE ${LANEWAY_GL_RENDERER})
 target_compile_definitions(lw_platform PUBLIC LANEWAY_HAS_GL=1)
 
 # --- The game page --------------------------------------------------------------
-# index.html (our shell), laneway.js, laneway.wasm and laneway.data (the content
-# bundle, preloaded into the virtual file system at /content).
+# index.html (our shell, with the download's size written in), laneway.js,
+# laneway.wasm and laneway.data (the content bundle as one pack, which the page
+# fetches beside the wasm and hands to the game: Content::openPack).
 set(LANEWAY_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder that receives the page, its code and its data")
+find_program(LANEWAY_NODE NAMES node nodejs REQUIRED)
 
 get_target_property(laneway_sources laneway SOURCES)
 list(FILTER laneway_sources EXCLUDE REGEX "/src/app/main\\.cpp$")
@@ -81,19 +83,28 @@ set_target_properties(laneway PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LANEWAY_WEB_
 # -Os for the same objects. The code itself stays -Os (see above).
 # emmalloc: a smaller allocator than the default dlmalloc (3 KB gzip); the game
 # allocates mostly at load time, where its speed does not show.
+# FILESYSTEM=0: the game reads its content from the pack in memory and keeps
+# its progress in localStorage, so the script goes without Emscripten's
+# virtual file system (printing to the console still works).
 target_link_options(laneway PRIVATE
   $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Oz>
   -sMALLOC=emmalloc
   -sENVIRONMENT=web
+  -sFILESYSTEM=0
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sALLOW_MEMORY_GROWTH=1
-  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/content@/content"
-  "SHELL:--exclude-file ${CMAKE_BINARY_DIR}/content/.stamp")
-set_property(TARGET laneway APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/content/.stamp)
+  -sALLOW_MEMORY_GROWTH=1)
+
+set(LANEWAY_WEB_DATA ${LANEWAY_WEB_SITE_DIR}/laneway.data)
+add_custom_command(OUTPUT ${LANEWAY_WEB_DATA}
+  COMMAND ${LANEWAY_NODE} ${CMAKE_SOURCE_DIR}/tools/web-pack.mjs ${CMAKE_BINARY_DIR}/content ${LANEWAY_WEB_DATA}
+  DEPENDS ${CMAKE_BINARY_DIR}/content/.stamp ${CMAKE_SOURCE_DIR}/tools/web-pack.mjs
+  COMMENT "Packing the content bundle")
+add_custom_target(web_data ALL DEPENDS ${LANEWAY_WEB_DATA})
+add_dependencies(web_data content_bundle)
 
 file(GLOB LANEWAY_WEB_SHELL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
-# sw.js is a template: the site's copy is written last, below.
-list(FILTER LANEWAY_WEB_SHELL_FILES EXCLUDE REGEX "\\.md$|/sw\\.js$")
+# index.html and sw.js are templates: the site's copies are written last, below.
+list(FILTER LANEWAY_WEB_SHELL_FILES EXCLUDE REGEX "\\.md$|/sw\\.js$|/index\\.html$")
 set(shell_outputs)
 foreach(f ${LANEWAY_WEB_SHELL_FILES})
   get_filename_component(name ${f} NAME)
@@ -102,7 +113,6 @@ foreach(f ${LANEWAY_WEB_SHELL_FILES})
     DEPENDS ${f})
   list(APPEND shell_outputs ${LANEWAY_WEB_SITE_DIR}/${name})
 endforeach()
-find_program(LANEWAY_NODE NAMES node nodejs REQUIRED)
 # Home-screen icons (the manifest's and Apple's touch icon), drawn at build time.
 set(LANEWAY_WEB_ICONS)
 foreach(size 180 192 512)
@@ -114,14 +124,21 @@ add_custom_command(OUTPUT ${LANEWAY_WEB_ICONS}
   COMMENT "Drawing the home-screen icons")
 list(APPEND shell_outputs ${LANEWAY_WEB_ICONS})
 add_custom_target(web_shell ALL DEPENDS ${shell_outputs})
-add_dependencies(laneway web_shell)
+add_dependencies(laneway web_shell web_data)
 
+# The page, with the size of what it downloads for its loading bar.
+add_custom_command(OUTPUT ${LANEWAY_WEB_SITE_DIR}/index.html
+  COMMAND ${LANEWAY_NODE} ${CMAKE_SOURCE_DIR}/tools/web-page.mjs ${CMAKE_SOURCE_DIR}/web/index.html
+          ${LANEWAY_WEB_SITE_DIR}/index.html ${LANEWAY_WEB_SITE_DIR}/laneway.wasm ${LANEWAY_WEB_DATA}
+  DEPENDS laneway ${LANEWAY_WEB_DATA} ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/tools/web-page.mjs
+  COMMENT "Writing the page")
 # The service worker that keeps the game for offline play, stamped with a hash
 # of every file of the site (a new build, a new cache). `web_site` is the whole
 # page: `make web` builds it.
 add_custom_command(OUTPUT ${LANEWAY_WEB_SITE_DIR}/sw.js
   COMMAND ${LANEWAY_NODE} ${CMAKE_SOURCE_DIR}/tools/web-offline.mjs ${LANEWAY_WEB_SITE_DIR} ${CMAKE_SOURCE_DIR}/web/sw.js
-  DEPENDS laneway ${shell_outputs} ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/tools/web-offline.mjs
+  DEPENDS laneway ${shell_outputs} ${LANEWAY_WEB_SITE_DIR}/index.html ${LANEWAY_WEB_DATA}
+          ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/tools/web-offline.mjs
   COMMENT "Stamping the service worker")
 add_custom_target(web_site ALL DEPENDS ${LANEWAY_WEB_SITE_DIR}/sw.js)
 
@@ -132,7 +149,6 @@ set(LANEWAY_WEB_TEST_EXCLUDE "/tests/app/RunnerTest\\.cpp$|/tests/app/LevelCheck
 set(gtest_disable_pthreads ON CACHE BOOL "No threads in the browser build" FORCE)
 # Node 20 runs Emscripten's programs only without its fetch (the loader would
 # try to fetch the .wasm instead of reading the file).
-find_program(LANEWAY_NODE NAMES node nodejs REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${LANEWAY_NODE};--no-experimental-fetch")
 
 function(laneway_web_tests target)

@@ -55,8 +55,11 @@ bool WebApp::start(const WebOptions& options) {
 bool WebApp::open(const WebOptions& options) {
     options_ = options;
     startup_.push_back({"main", emscripten_get_now()});
-    std::string error;
-    content_ = Content::open(options.contentDir, &error);
+    std::string error, pack;
+    if (!WebPage::takeContentPack(&pack))
+        error = options.contentName + ": the page did not download it";
+    else
+        content_ = Content::openPack(options.contentName, std::move(pack), &error);
     if (!content_) {
         Log::error("content", error);
         WebPage::fatal(kDataProblem);

@@ -1,5 +1,5 @@
 #pragma once
-// The browser backend: the page's frame loop. It opens the preloaded content,
+// The browser backend: the page's frame loop. It opens the content pack the page downloaded,
 // the preference store and a WebGL2 context on the page's canvas, loads the
 // start-up scene and then runs World::frame from the browser's animation frames
 // (at most 60 a second), with touch, mouse and keys from WebInput.
@@ -34,7 +34,7 @@ class Content;
 class World;
 
 struct WebOptions {
-    std::string contentDir = "/content"; // where --preload-file puts the bundle
+    std::string contentName = "laneway.data"; // the pack's file, for messages
     std::string canvas = "#canvas";
     std::string scene;                   // empty: build number 0
 };
