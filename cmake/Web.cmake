@@ -21,6 +21,14 @@ set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH
 # targets defined before this file too. Clang 14 takes C++20 coroutines from
 # <experimental/coroutine> (see core/Coroutine.h) and warns that it will stop.
 string(APPEND CMAKE_CXX_FLAGS " -Wno-deprecated-experimental-coroutine")
+# WebAssembly features past the first version that every browser with WebGL 2
+# has (Safari 15, Chrome 75, Firefox 79): float-to-integer conversions that
+# saturate instead of trapping (otherwise each conversion carries its own range
+# checks), sign extension, and bulk memory (memcpy and memset as one
+# instruction). Smaller code, and no slower.
+set(LANEWAY_WEB_FEATURES "-mnontrapping-fptoint -msign-ext -mbulk-memory")
+string(APPEND CMAKE_CXX_FLAGS " ${LANEWAY_WEB_FEATURES}")
+string(APPEND CMAKE_C_FLAGS " ${LANEWAY_WEB_FEATURES}")
 # The same clang crashes splitting some coroutines at -O2 and -O3 (a sequence
 # that awaits different kinds of wait in the two branches of an if). -Os does
 # not, and gives the smaller download anyway, so optimised web builds use it.

@@ -36,11 +36,10 @@ ComponentType& ComponentRegistry::create(std::string_view name, std::type_index 
     return instance().add(std::move(type));
 }
 
-void addMessage(ComponentType& type, std::string_view name, MessageInfo::Thunk thunk, const void* op,
-                std::size_t opSize) {
+void addMessage(ComponentType& type, const char* name, MessageInfo::Thunk thunk, const void* op, std::size_t opSize) {
     assert(!type.message(name) && "TypeBuilder: operation declared twice");
     MessageInfo m;
-    m.name = std::string(name);
+    m.name = name;
     m.thunk = thunk;
     std::memcpy(m.op, op, opSize);
     type.messages.push_back(std::move(m));

@@ -69,21 +69,20 @@ public:
 };
 
 // Out of line, so that each declared operation costs its builder one call.
-void addMessage(ComponentType& type, std::string_view name, MessageInfo::Thunk thunk, const void* op,
-                std::size_t opSize);
+void addMessage(ComponentType& type, const char* name, MessageInfo::Thunk thunk, const void* op, std::size_t opSize);
 
 template <class T>
 class TypeBuilder : public FieldListBuilder<T> {
 public:
     explicit TypeBuilder(ComponentType& type) : FieldListBuilder<T>(type.fields), type_(type) {}
 
-    TypeBuilder& message(std::string_view name, void (T::*op)()) {
+    TypeBuilder& message(const char* name, void (T::*op)()) {
         add(name, op, [](const MessageInfo& m, Component& c, std::string_view) {
             (static_cast<T&>(c).*stored<void (T::*)()>(m))();
         });
         return *this;
     }
-    TypeBuilder& message(std::string_view name, void (T::*op)(const std::string&)) {
+    TypeBuilder& message(const char* name, void (T::*op)(const std::string&)) {
         add(name, op, [](const MessageInfo& m, Component& c, std::string_view arg) {
             (static_cast<T&>(c).*stored<void (T::*)(const std::string&)>(m))(std::string(arg));
         });
@@ -92,13 +91,13 @@ public:
     // Operations declared on a base class.
     template <class B>
         requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
-    TypeBuilder& message(std::string_view name, void (B::*op)()) {
+    TypeBuilder& message(const char* name, void (B::*op)()) {
         return message(name, static_cast<void (T::*)()>(op));
     }
 
 private:
     template <class Op>
-    void add(std::string_view name, Op op, MessageInfo::Thunk thunk) {
+    void add(const char* name, Op op, MessageInfo::Thunk thunk) {
         static_assert(sizeof(Op) <= MessageInfo::opSize && std::is_trivially_copyable_v<Op>);
         addMessage(type_, name, thunk, &op, sizeof op);
     }
