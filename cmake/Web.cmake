@@ -14,7 +14,16 @@ find_path(LANEWAY_NODE_MODULES acorn/package.json PATHS /usr/share/nodejs /usr/l
 if(NOT LANEWAY_NODE_MODULES)
   message(FATAL_ERROR "Web build: the acorn node module is missing (Debian package node-acorn); run tools/deps.sh web")
 endif()
-set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=${LANEWAY_NODE_MODULES}")
+# Closure Compiler (npm, pinned in package.json to the release this Emscripten
+# was made with) minifies the page's script in Release links: 25 KB gzip to 16.
+find_program(LANEWAY_CLOSURE google-closure-compiler PATHS ${CMAKE_SOURCE_DIR}/node_modules/.bin
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(LANEWAY_CLOSURE)
+  set(LANEWAY_LINK_ENV EM_CLOSURE_COMPILER=${LANEWAY_CLOSURE})
+else()
+  message(WARNING "Web build: no Closure Compiler in node_modules (npm ci; tools/deps.sh web): the script is left larger")
+endif()
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=${LANEWAY_NODE_MODULES} ${LANEWAY_LINK_ENV}")
 
 # --- Compiler ---------------------------------------------------------------------
 # CMAKE_CXX_FLAGS is read when the build files are written, so this reaches the
@@ -48,6 +57,19 @@ endif()
 # Exceptions stay off, as Emscripten has them by default: catching them costs a
 # call through JavaScript for every call that might throw, in every function
 # that has a destructor to run. The engine reports bad data with return values.
+# The engine, the game and the page's entry point are compiled without them
+# altogether: nlohmann-json then ends the program where it would throw (as an
+# uncaught throw does anyway) instead of building the exception and its
+# message at every site that could throw. The unit tests keep them (GoogleTest
+# uses them).
+target_compile_options(lw_platform PRIVATE -fno-exceptions)
+if(TARGET lw_game)
+  get_target_property(lw_game_type lw_game TYPE)
+  if(NOT lw_game_type STREQUAL "INTERFACE_LIBRARY")
+    target_compile_options(lw_game PRIVATE -fno-exceptions)
+  endif()
+endif()
+target_compile_options(laneway PRIVATE -fno-exceptions)
 
 # --- Header-only libraries ----------------------------------------------------
 # GLM, nlohmann-json and stb come from Debian's packages. The web compiler must
@@ -94,6 +116,13 @@ set_target_properties(laneway PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LANEWAY_WEB_
 # FILESYSTEM=0: the game reads its content from the pack in memory and keeps
 # its progress in localStorage, so the script goes without Emscripten's
 # virtual file system (printing to the console still works).
+# Closure (Release only, when found): every name the script shares with the
+# page is either quoted or in closure-externs.js.
+if(LANEWAY_CLOSURE)
+  target_link_options(laneway PRIVATE
+    "$<$<CONFIG:Release>:SHELL:--closure 1 --closure-args=--externs=${CMAKE_SOURCE_DIR}/src/platform/backends/web/closure-externs.js>")
+  set_property(TARGET laneway APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/backends/web/closure-externs.js)
+endif()
 target_link_options(laneway PRIVATE
   $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Oz>
   -sMALLOC=emmalloc

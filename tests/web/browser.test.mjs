@@ -129,7 +129,7 @@ const setHidden = (page, hidden) =>
 
 // The state of the AudioContext that Emscripten's OpenAL emulation made.
 const audioState = (page) =>
-  page.evaluate(() => (typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'no context'));
+  page.evaluate(() => (Module.lanewayAudioContext && Module.lanewayAudioContext() ? Module.lanewayAudioContext().state : 'no context'));
 
 describe('the game page on a phone', () => {
   test('loads, fills the screen at the device pixel ratio and draws its first frame', async () => {
@@ -141,7 +141,7 @@ describe('the game page on a phone', () => {
         uprightShown: getComputedStyle(document.getElementById('upright')).display !== 'none',
         webgl2: !!document.createElement('canvas').getContext('webgl2'),
         firstFrameMs: window.lanewayFirstFrameMs,
-        antialias: GL.currentContext.GLctx.getContextAttributes().antialias,
+        antialias: Module.lanewayGLContext().getContextAttributes().antialias,
       }));
       assert.ok(shown.webgl2, 'this Chromium has no WebGL 2');
       assert.deepEqual(shown.canvas, [1170, 2532]);
@@ -312,19 +312,19 @@ describe('the game page on a phone', () => {
     try {
       await page.touchscreen.tap(195, 422);
       await waitForLine('[audio] sound is on');
-      await page.waitForFunction(() => AL.currentCtx.audioCtx.state === 'running', null, { timeout: 5000 });
-      await waitForLine(/^\[audio\] \d+ sounds made in \d+ ms$/);
+      await page.waitForFunction(() => Module.lanewayAudioContext().state === 'running', null, { timeout: 5000 });
+      await waitForLine(/^\[audio\] \d+ sounds made in \d+ ms over \d+ frames$/);
 
       await setHidden(page, true);
-      await page.waitForFunction(() => AL.currentCtx.audioCtx.state === 'suspended', null, { timeout: 5000 });
+      await page.waitForFunction(() => Module.lanewayAudioContext().state === 'suspended', null, { timeout: 5000 });
       await setHidden(page, false);
-      await page.waitForFunction(() => AL.currentCtx.audioCtx.state === 'running', null, { timeout: 5000 });
+      await page.waitForFunction(() => Module.lanewayAudioContext().state === 'running', null, { timeout: 5000 });
 
-      await page.evaluate(() => AL.currentCtx.audioCtx.suspend());
+      await page.evaluate(() => Module.lanewayAudioContext().suspend());
       await page.waitForTimeout(100);
       assert.equal(await audioState(page), 'suspended');
       await page.touchscreen.tap(100, 700);
-      await page.waitForFunction(() => AL.currentCtx.audioCtx.state === 'running', null, { timeout: 5000 });
+      await page.waitForFunction(() => Module.lanewayAudioContext().state === 'running', null, { timeout: 5000 });
       await waitForLine('[audio] sound is back on');
     } finally {
       await context.close();

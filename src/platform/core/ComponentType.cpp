@@ -20,12 +20,12 @@ ComponentType& ComponentRegistry::add(std::unique_ptr<ComponentType> type) {
     return *raw;
 }
 
-ComponentType& ComponentRegistry::create(std::string_view name, std::type_index id, std::unique_ptr<Component> (*factory)(),
+ComponentType& ComponentRegistry::create(const char* name, const std::type_info& id, std::unique_ptr<Component> (*factory)(),
                                          void* (*self)(Component*), const void* (*selfConst)(const Component*),
                                          bool hasFrame, bool hasLateFrame, bool hasFirstFrame, bool hasTriggerEnter) {
     auto type = std::make_unique<ComponentType>();
-    type->name = std::string(name);
-    type->typeId = id;
+    type->name = name;
+    type->typeId = std::type_index(id);
     type->factory = factory;
     type->self = self;
     type->selfConst = selfConst;

@@ -120,13 +120,13 @@ public:
     std::vector<const ComponentType*> all() const;
 
     template <class T>
-    static bool registerType(std::string_view name);
+    static bool registerType(const char* name);
 
 private:
     ComponentType& add(std::unique_ptr<ComponentType> type);
     // The part of registerType that does not depend on T, out of line so that
     // each component's registration at start-up is a call and its declare().
-    static ComponentType& create(std::string_view name, std::type_index id, std::unique_ptr<Component> (*factory)(),
+    static ComponentType& create(const char* name, const std::type_info& id, std::unique_ptr<Component> (*factory)(),
                                  void* (*self)(Component*), const void* (*selfConst)(const Component*),
                                  bool hasFrame, bool hasLateFrame, bool hasFirstFrame, bool hasTriggerEnter);
     std::vector<std::unique_ptr<ComponentType>> types_;
@@ -135,12 +135,12 @@ private:
 };
 
 template <class T>
-bool ComponentRegistry::registerType(std::string_view name) {
+bool ComponentRegistry::registerType(const char* name) {
     static_assert(std::is_base_of_v<Component, T>, "registerType: T must derive from lw::Component");
     // A hook that T does not override is still Component's, so its member
     // pointer keeps Component as its class: such components skip that list.
     ComponentType& t = create(
-        name, std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(new T()); },
+        name, typeid(T), [] { return std::unique_ptr<Component>(new T()); },
         [](Component* c) -> void* { return static_cast<T*>(c); },
         [](const Component* c) -> const void* { return static_cast<const T*>(c); },
         !std::is_same_v<decltype(&T::onFrame), void (Component::*)()>,
@@ -151,10 +151,10 @@ bool ComponentRegistry::registerType(std::string_view name) {
         TypeBuilder<T> builder(t);
         T::declare(builder);
     }
-    for (const auto& f : t.fields) {
-        (void)f;
+#ifndef NDEBUG
+    for (const auto& f : t.fields)
         assert(f.name != "type" && f.name != "enabled" && "a component field may not be named 'type' or 'enabled'");
-    }
+#endif
     return true;
 }
 

@@ -47,10 +47,9 @@ bool loadFloats(float* out, int n, const Json& j, FieldContext& ctx, const char*
 }
 
 void addField(std::vector<FieldInfo>& fields, const char* name, const FieldOps& ops, std::ptrdiff_t offset) {
-    for (const auto& f : fields) {
-        (void)f;
-        assert(f.name != name && "field declared twice");
-    }
+#ifndef NDEBUG
+    for (const auto& f : fields) assert(f.name != name && "field declared twice");
+#endif
     FieldInfo info;
     info.name = name;
     info.kind = ops.kind();

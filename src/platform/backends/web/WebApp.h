@@ -78,6 +78,13 @@ private:
     uint64_t frames_ = 0; // game frames run
     std::vector<std::pair<const char*, double>> startup_; // when each step of the start was done
     static constexpr uint64_t kClipsAtFrame = 3;
+    static constexpr double kClipMsPerFrame = 6; // then the next sound waits for the next frame
+    void makeSomeClips();
+    std::vector<std::string> clipsToMake_;
+    size_t clipsMade_ = 0;
+    int clipsFailed_ = 0;
+    double clipsMs_ = 0;
+    bool clipsDone_ = false;
     GlRenderer renderer_;
     bool contextLost_ = false;
 };
