@@ -123,12 +123,24 @@ if(LANEWAY_CLOSURE)
     "$<$<CONFIG:Release>:SHELL:--closure 1 --closure-args=--externs=${CMAKE_SOURCE_DIR}/src/platform/backends/web/closure-externs.js>")
   set_property(TARGET laneway APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/backends/web/closure-externs.js)
 endif()
+# The rest trims the script to what the page and the game use, each measured:
+# --converge repeats wasm-opt's passes while they still shrink the code (1 KB
+# gzip); the page sets only these Module properties; browsers with WebGL 2
+# need no fallbacks for older ones (TextDecoder, the version checks); the
+# renderer asks for no WebGL extensions and reads no GL error state (together
+# 1 KB gzip of script).
 target_link_options(laneway PRIVATE
   $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Oz>
+  $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-sBINARYEN_EXTRA_PASSES=--converge>
   -sMALLOC=emmalloc
   -sENVIRONMENT=web
   -sFILESYSTEM=0
-  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sINCOMING_MODULE_JS_API=canvas,print,printErr,instantiateWasm,onAbort
+  -sTEXTDECODER=2 -sMIN_CHROME_VERSION=75 -sMIN_FIREFOX_VERSION=79 -sMIN_SAFARI_VERSION=150000
+  -sSUPPORT_ERRNO=0 -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sGL_POOL_TEMP_BUFFERS=0 -sGL_TRACK_ERRORS=0
+  -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0 -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
   -sALLOW_MEMORY_GROWTH=1)
 
 set(LANEWAY_WEB_DATA ${LANEWAY_WEB_SITE_DIR}/laneway.data)

@@ -61,7 +61,10 @@ async function timeOnce(browser, url, network) {
   }
 }
 
-const server = await startServer({ root: site, host: '127.0.0.1', port: 0 });
+// As `make serve` serves it: brotli for the browsers that take it (all of
+// today's), made before the first request. LANEWAY_GZIP_ONLY=1 times gzip.
+const server = await startServer({ root: site, host: '127.0.0.1', port: 0, brotli: !process.env.LANEWAY_GZIP_ONLY });
+await server.ready;
 const browser = await chromium.launch({
   executablePath: findChromium(),
   headless: true,
