@@ -24,10 +24,13 @@ void EngineRevs::onFrame() {
     const float dt = world().clock().unscaledDeltaTime;
     const float k = response > 0.0f ? 1.0f - std::exp(-dt / response) : 1.0f;
     revs_ += (target() - revs_) * k;
+    const float pitch = 1.0f + pitchRise * revs_;
+    lw::AudioSource* cruise = engine.get();
+    if (cruise) cruise->setPitch(pitch);
     lw::AudioSource* own = get<lw::AudioSource>();
     if (!own) return;
-    const lw::AudioSource* cruise = engine.get();
     const float engineLevel = cruise ? cruise->volume : 0.0f;
     // Equal power: the revs loop rises like a sine so the mix does not swell.
     own->setVolume(engineLevel * level * std::sin(revs_ * 1.5707963f));
+    own->setPitch(pitch);
 }

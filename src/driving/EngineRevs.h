@@ -4,7 +4,9 @@
 // ends. This component plays a second, higher-revving loop on its own source
 // and mixes it in on top of the cruise loop while the car goes faster than
 // cruising (a boost) or flies off a ramp (the wheels spin free), following
-// the engine's level, so a silenced engine silences both.
+// the engine's level, so a silenced engine silences both. Both loops also
+// rise in pitch with the revs, by `pitchRise` at full revs, so a boost is
+// heard as the engine winding up and not only as a louder one.
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 
@@ -16,6 +18,7 @@ public:
     float airRevs = 0.7f;            // revs level while the car is in the air (0..1)
     float level = 1.0f;              // the revs loop at full, relative to the engine's level
     float response = 0.25f;          // seconds to follow a change (real time: slow motion does not slow it)
+    float pitchRise = 0.3f;          // extra playback rate at full revs (0.3: 30 % higher)
 
     void onFrame() override;
 
@@ -30,6 +33,7 @@ public:
         t.field("airRevs", &EngineRevs::airRevs);
         t.field("level", &EngineRevs::level);
         t.field("response", &EngineRevs::response);
+        t.field("pitchRise", &EngineRevs::pitchRise);
     }
 
 private:

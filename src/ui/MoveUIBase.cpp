@@ -1,6 +1,7 @@
 #include "ui/MoveUIBase.h"
 
 #include "platform/tween/Tween.h"
+#include "ui/UISlide.h"
 
 LW_REGISTER_COMPONENT(MoveUIBase);
 
@@ -38,19 +39,12 @@ lw::TweenOptions MoveUIBase::options(float tweenDelay, unsigned axes) const {
     return o;
 }
 
+UISlide MoveUIBase::slideAxes() const { return UISlide{xDir, left, yDir, up}; }
+
 void MoveUIBase::onCreate() {
     if (addValue == 0) addValue = 1;
     if (time == 0.0f) time = 1.0f;
-    glm::vec3 p = transform().position();
-    if (xDir) {
-        _val = p.x;
-        p.x = left ? p.x - float(addValue) : p.x + float(addValue);
-    }
-    if (yDir) {
-        _val = p.y;
-        p.y = up ? p.y + float(addValue) : p.y - float(addValue);
-    }
-    transform().setPosition(p);
+    if (xDir || yDir) _val = slideAxes().moveOffRest(transform(), float(addValue));
     if (directPlay) CallStart();
 }
 
@@ -77,15 +71,13 @@ void MoveUIBase::CallStart() {
 }
 
 void MoveUIBase::Call() {
-    if (xDir) lw::Tween::moveTo(&object(), {_val, 0.0f, 0.0f}, options(delay, lw::Axes::x));
-    if (yDir) lw::Tween::moveTo(&object(), {0.0f, _val, 0.0f}, options(delay, lw::Axes::y));
+    slideAxes().slideIn(&object(), _val, options(delay, lw::Axes::x));
 }
 
 void MoveUIBase::Reverse() {
     // The exit place is one position unit off the resting place, whatever addValue is.
     lw::Object* o = &object();
-    if (xDir) lw::Tween::moveTo(o, {left ? _val - 1.0f : _val + 1.0f, 0.0f, 0.0f}, options(revdelay, lw::Axes::x));
-    if (yDir) lw::Tween::moveTo(o, {0.0f, up ? _val + 1.0f : _val - 1.0f, 0.0f}, options(revdelay, lw::Axes::y));
+    slideAxes().slideOut(o, _val, options(revdelay, lw::Axes::x));
     if (alphaFade) {
         lw::TweenOptions fade;
         fade.duration = 0.5f;
@@ -99,8 +91,6 @@ void MoveUIBase::CallWithReverse() {
     // The slide-in plays even while the game is frozen; the slide-out waits on game time.
     lw::TweenOptions in = options(delay, lw::Axes::x);
     in.ignoreTimeScale = true;
-    if (xDir) lw::Tween::moveTo(&object(), {_val, 0.0f, 0.0f}, in);
-    in.axes = lw::Axes::y;
-    if (yDir) lw::Tween::moveTo(&object(), {0.0f, _val, 0.0f}, in);
+    slideAxes().slideIn(&object(), _val, in);
     invoke("Reverse", time + 1.0f);
 }

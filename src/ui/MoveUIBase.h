@@ -10,6 +10,8 @@
 
 #include <glm/glm.hpp>
 
+struct UISlide;
+
 class MoveUIBase : public lw::Component {
 public:
     bool xDir = false;
@@ -43,4 +45,5 @@ public:
 
 private:
     lw::TweenOptions options(float tweenDelay, unsigned axes) const;
+    UISlide slideAxes() const;
 };

@@ -1,6 +1,7 @@
 #include "ui/UIAnimationForBetween.h"
 
 #include "platform/tween/Tween.h"
+#include "ui/UISlide.h"
 
 LW_REGISTER_COMPONENT(UIAnimationForBetween);
 
@@ -37,23 +38,13 @@ void UIAnimationForBetween::CallStart() {
     if (addValue == 0) addValue = 1;
     if (time == 0.0f) time = 1.0f;
     // Waits off its resting place exactly as a MoveUIBase element does.
-    glm::vec3 p = transform().position();
-    if (xDir) {
-        _val = p.x;
-        p.x = left ? p.x - float(addValue) : p.x + float(addValue);
-    }
-    if (yDir) {
-        _val = p.y;
-        p.y = up ? p.y + float(addValue) : p.y - float(addValue);
-    }
-    transform().setPosition(p);
+    if (xDir || yDir) _val = UISlide{xDir, left, yDir, up}.moveOffRest(transform(), float(addValue));
     Animate();
 }
 
 void UIAnimationForBetween::Animate() {
     lw::Object* o = &object();
-    if (xDir) lw::Tween::moveTo(o, {_val, 0.0f, 0.0f}, slide(delay, lw::Axes::x));
-    if (yDir) lw::Tween::moveTo(o, {0.0f, _val, 0.0f}, slide(delay, lw::Axes::y));
+    UISlide{xDir, left, yDir, up}.slideIn(o, _val, slide(delay, lw::Axes::x));
     if (scale) {
         lw::TweenOptions pulse;
         pulse.duration = time;
@@ -72,6 +63,5 @@ void UIAnimationForBetween::Animate() {
 
 void UIAnimationForBetween::ReverseAnimate() {
     lw::Object* o = &object();
-    if (xDir) lw::Tween::moveTo(o, {left ? _val - 1.0f : _val + 1.0f, 0.0f, 0.0f}, slide(0.0f, lw::Axes::x));
-    if (yDir) lw::Tween::moveTo(o, {0.0f, up ? _val + 1.0f : _val - 1.0f, 0.0f}, slide(0.0f, lw::Axes::y));
+    UISlide{xDir, left, yDir, up}.slideOut(o, _val, slide(0.0f, lw::Axes::x));
 }

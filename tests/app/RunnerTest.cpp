@@ -242,8 +242,15 @@ TEST_P(RunnerBadStore, IsReportedKeptAsideAndTheGamePlaysOnAFreshStore) {
     ASSERT_EQ(kept.size(), 1u) << r.output;
     EXPECT_TRUE(readFile(kept[0]) == oldBytes) << "the kept file must hold the old bytes";
 
-    // The menu ran and its progress went into the fresh store.
-    EXPECT_TRUE(fs::exists(dir / "menu.json"));
+    // The menu ran, told the player in the game itself, and its progress went into the fresh store.
+    ASSERT_TRUE(fs::exists(dir / "menu.json"));
+    const auto dump = nlohmann::json::parse(readFile(dir / "menu.json"));
+    bool told = false;
+    for (const auto& o : dump["objects"])
+        if (o["path"] == "StoreNotice/Text" && o["activeInScene"] == true)
+            for (const auto& c : o["components"])
+                told = told || c["fields"].value("text", "").starts_with("Saved progress could not be read");
+    EXPECT_TRUE(told) << "the menu shows the reset notice";
     std::string notice = "unset";
     auto store = lw::SqlitePrefStore::open(prefs.string(), &notice);
     EXPECT_EQ(notice, "");

@@ -32,6 +32,7 @@ TEST_F(EngineRevsSound, QuietAtCruiseFullOnABoostAndSilencedWithTheEngine) {
     seconds(1.0);
     EXPECT_TRUE(loop->isPlaying());
     EXPECT_NEAR(loop->volume, 0.0f, 1e-3f) << "cruising: the cruise loop alone";
+    EXPECT_NEAR(cruise->pitch, 1.0f, 1e-3f);
 
     gm->_carSpeed = revs->cruiseSpeed + revs->fullSpeed; // a boost on top of cruising
     frame();
@@ -40,6 +41,8 @@ TEST_F(EngineRevsSound, QuietAtCruiseFullOnABoostAndSilencedWithTheEngine) {
     gm->_carSpeed = revs->cruiseSpeed + revs->fullSpeed;
     seconds(1.5);
     EXPECT_NEAR(loop->volume, cruise->volume * revs->level, 0.02f);
+    EXPECT_NEAR(cruise->pitch, 1.0f + revs->pitchRise, 0.02f) << "the engine winds up with the boost";
+    EXPECT_FLOAT_EQ(loop->pitch, cruise->pitch);
 
     gm->GameFail(); // the manager turns the engine down; the revs follow at once
     frame();

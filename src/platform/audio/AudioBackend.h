@@ -25,6 +25,7 @@ using VoiceId = uint32_t;
 
 struct VoicePlay {
     float gain = 1.0f;
+    float pitch = 1.0f; // playback rate: 2 plays an octave higher and twice as fast
     bool loop = false;
     glm::vec3 point{0.0f}; // where in the world; sounds are heard flat (no panning)
 };
@@ -41,6 +42,7 @@ public:
     virtual void stop(VoiceId voice) = 0;
     virtual void setGain(VoiceId voice, float gain) = 0;
     virtual void setLooping(VoiceId voice, bool loop) = 0;
+    virtual void setPitch(VoiceId voice, float pitch) = 0;
     virtual bool isPlaying(VoiceId voice) const = 0;
     // The listener volume, applied on top of every voice's gain.
     virtual void setMasterVolume(float volume) = 0;

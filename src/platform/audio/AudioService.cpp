@@ -11,12 +11,10 @@ namespace lw {
 
 LW_REGISTER_SERVICE(AudioService);
 
-namespace {
 float clampVolume(float v) {
     if (!(v >= 0.0f)) return 0.0f; // also NaN
     return std::min(v, 1.0f);
 }
-} // namespace
 
 AudioService::AudioService(World&) { backend(); }
 

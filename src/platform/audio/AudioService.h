@@ -16,6 +16,9 @@
 
 namespace lw {
 
+// A volume as the backends get it: 0..1, NaN and below 0 silent.
+float clampVolume(float v);
+
 class AudioSource;
 
 class AudioService : public WorldService {

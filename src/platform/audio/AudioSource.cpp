@@ -4,15 +4,18 @@
 #include "platform/audio/AudioService.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lw {
 
 LW_REGISTER_COMPONENT(AudioSource);
 
 namespace {
-float clampVolume(float v) {
-    if (!(v >= 0.0f)) return 0.0f; // also NaN
-    return std::min(v, 1.0f);
+// Beyond two octaves either way a loop is noise, and OpenAL's own limit is
+// implementation-defined; a broken value (NaN) plays the clip as it is.
+float clampPitch(float p) {
+    if (!std::isfinite(p)) return 1.0f;
+    return std::clamp(p, 0.25f, 4.0f);
 }
 } // namespace
 
@@ -68,8 +71,10 @@ void AudioSource::play() {
     }
     appliedVolume_ = clampVolume(volume);
     appliedLoop_ = loop;
+    appliedPitch_ = clampPitch(pitch);
     VoicePlay how;
     how.gain = appliedVolume_;
+    how.pitch = appliedPitch_;
     how.loop = loop;
     how.point = transform().position();
     b.play(voice_, c, how);
@@ -105,6 +110,11 @@ void AudioSource::setLoop(bool l) {
     applySettings();
 }
 
+void AudioSource::setPitch(float p) {
+    pitch = p;
+    applySettings();
+}
+
 void AudioSource::applySettings() {
     if (!hasVoice()) return;
     const float v = clampVolume(volume);
@@ -115,6 +125,11 @@ void AudioSource::applySettings() {
     if (loop != appliedLoop_) {
         service_->backend().setLooping(voice_, loop);
         appliedLoop_ = loop;
+    }
+    const float p = clampPitch(pitch);
+    if (p != appliedPitch_) {
+        service_->backend().setPitch(voice_, p);
+        appliedPitch_ = p;
     }
 }
 

@@ -4,7 +4,8 @@
 // library when first played. Playing restarts the clip from its beginning;
 // a disabled or destroyed source stops. `volume` and `loop` may be changed at
 // any time, also while playing: the change is heard from the next frame on
-// (setVolume / setLoop apply it at once).
+// (setVolume / setLoop apply it at once). So may `pitch`, the playback rate
+// (an engine loop rising with speed), kept within 0.25..4.
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
 
@@ -19,6 +20,7 @@ class AudioSource : public Component {
 public:
     std::string clip;          // clip name
     float volume = 1.0f;       // 0..1
+    float pitch = 1.0f;        // playback rate, 0.25..4
     bool loop = false;
     bool playOnEnable = false; // starts each time the source is enabled
 
@@ -30,6 +32,7 @@ public:
     void setClip(ClipPtr clip);
     void setVolume(float v);
     void setLoop(bool l);
+    void setPitch(float p);
     // The clip that play() would start (null when the name finds none).
     ClipPtr currentClip();
 
@@ -41,6 +44,7 @@ public:
         t.field("clip", &AudioSource::clip);
         t.field("volume", &AudioSource::volume);
         t.field("loop", &AudioSource::loop);
+        t.field("pitch", &AudioSource::pitch);
         t.field("playOnEnable", &AudioSource::playOnEnable);
     }
 
@@ -57,6 +61,7 @@ private:
     AudioService* service_ = nullptr;
     float appliedVolume_ = -1.0f;
     bool appliedLoop_ = false;
+    float appliedPitch_ = 1.0f;
 };
 
 } // namespace lw

@@ -12,6 +12,11 @@ std::unique_ptr<PrefStore>& installed() {
     return store;
 }
 
+std::string& noticeText() {
+    static std::string text;
+    return text;
+}
+
 std::string_view env(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string_view(value) : std::string_view();
@@ -28,6 +33,9 @@ PrefStore& Prefs::store() {
     }
     return *store;
 }
+
+void Prefs::setNotice(std::string text) { noticeText() = std::move(text); }
+const std::string& Prefs::notice() { return noticeText(); }
 
 std::string defaultPrefsPath() {
     std::string_view xdg = env("XDG_DATA_HOME");

@@ -29,6 +29,12 @@ public:
     static void setString(std::string_view key, std::string_view value) { store().setString(key, value); }
     static void deleteKey(std::string_view key) { store().deleteKey(key); }
     static void deleteAll() { store().deleteAll(); }
+
+    // A sentence for the player about the store itself (saved progress was
+    // reset, or nothing can be saved), set by the app when it opens the store;
+    // a StoreNotice in a scene shows it once. Empty when all is well.
+    static void setNotice(std::string text);
+    static const std::string& notice();
 };
 
 // Where the desktop build keeps its store: $XDG_DATA_HOME/laneway/prefs.sqlite,

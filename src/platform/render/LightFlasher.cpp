@@ -1,28 +1,85 @@
 #include "platform/render/LightFlasher.h"
 
+#include "platform/core/WorldService.h"
 #include "platform/render/MeshRenderer.h"
 
 #include <cmath>
+#include <limits>
 
 namespace lw {
 
 LW_REGISTER_COMPONENT(LightFlasher);
 
-bool LightFlasher::litAt(double t) const {
-    if (!(period > 0.0f)) return true; // no rhythm: steadily on
+// Every enabled flasher of a world with its next switch time, in two arrays
+// side by side so the per-frame scan reads one contiguous run of times.
+class LightFlasherSchedule : public WorldService {
+public:
+    explicit LightFlasherSchedule(World&) {}
+
+    void add(LightFlasher* f, double next) {
+        f->scheduled_ = true;
+        f->slot_ = flashers_.size();
+        flashers_.push_back(f);
+        next_.push_back(next);
+    }
+    void remove(LightFlasher* f) {
+        f->scheduled_ = false;
+        const size_t i = f->slot_;
+        flashers_[i] = flashers_.back();
+        next_[i] = next_.back();
+        flashers_[i]->slot_ = i;
+        flashers_.pop_back();
+        next_.pop_back();
+    }
+
+    void tweenStep(World& world) override {
+        const double t = world.clock().time;
+        for (size_t i = 0; i < next_.size(); ++i)
+            if (t >= next_[i]) next_[i] = flashers_[i]->apply(t);
+    }
+
+private:
+    std::vector<LightFlasher*> flashers_;
+    std::vector<double> next_;
+};
+
+LW_REGISTER_SERVICE(LightFlasherSchedule);
+
+double LightFlasher::shareAt(double t) const {
     double share = std::fmod(t / double(period) + double(phase), 1.0);
-    if (share < 0.0) share += 1.0;
-    return share < double(duty);
+    return share < 0.0 ? share + 1.0 : share;
 }
 
-void LightFlasher::onEnable() { apply(); }
-void LightFlasher::onFrame() { apply(); }
+bool LightFlasher::litAt(double t) const {
+    if (!(period > 0.0f)) return true; // no rhythm: steadily on
+    return shareAt(t) < double(duty);
+}
 
-void LightFlasher::apply() {
-    if (MeshRenderer* r = get<MeshRenderer>()) {
-        const bool lit = litAt(world().clock().time);
-        if (r->enabled() != lit) r->setEnabled(lit);
+void LightFlasher::onEnable() {
+    // Due at once: the schedule's next step (before this frame is drawn) reads
+    // the rhythm, so fields set just after the flasher was added still count.
+    if (!schedule_) schedule_ = world().findService<LightFlasherSchedule>();
+    if (schedule_) schedule_->add(this, -std::numeric_limits<double>::infinity());
+}
+
+void LightFlasher::onDisable() {
+    if (scheduled_) schedule_->remove(this);
+}
+
+double LightFlasher::apply(double t) {
+    bool lit = true;
+    // No rhythm: steadily on, and nothing more to do until it is enabled again.
+    double next = std::numeric_limits<double>::infinity();
+    if (period > 0.0f) {
+        const double share = shareAt(t);
+        lit = share < double(duty);
+        // Rounding can leave the light a hair short of its switch: the next
+        // frame then looks again, which costs one check and no more.
+        next = t + ((lit ? double(duty) : 1.0) - share) * double(period);
     }
+    if (!renderer_) renderer_ = get<MeshRenderer>();
+    if (renderer_ && renderer_->enabled() != lit) renderer_->setEnabled(lit);
+    return next;
 }
 
 } // namespace lw

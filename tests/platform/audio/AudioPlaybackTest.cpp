@@ -134,6 +134,36 @@ TEST_F(Sources, VolumeEditsWhilePlayingAreHeardFromTheNextFrame) {
     EXPECT_FLOAT_EQ(recorder.audibleGain(recorder.playingVoices()[0].id), 0.2f) << "setVolume applies at once";
 }
 
+TEST_F(Sources, PitchIsAPlaybackRateEditableWhilePlayingAndKeptWithinTwoOctaves) {
+    lw::AudioSource* s = source("Engine", "test.tick"); // 0.1 s
+    s->pitch = 2.0f;
+    s->play();
+    auto plays = recorder.events(Kind::Play);
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_FLOAT_EQ(plays[0].pitch, 2.0f);
+    step(4); // 0.067 s at double speed is 0.133 s of the clip: it has run out
+    EXPECT_FALSE(s->isPlaying()) << "a higher pitch plays the clip faster";
+
+    s->loop = true;
+    s->pitch = 1.0f;
+    s->play();
+    struct Case {
+        float asked, heard;
+    };
+    const Case cases[] = {{1.3f, 1.3f}, {9.0f, 4.0f}, {0.01f, 0.25f}, {1.0f, 1.0f}, {-1.0f, 0.25f}, {NAN, 1.0f}};
+    for (const Case& c : cases) {
+        recorder.clearEvents();
+        s->pitch = c.asked;
+        step();
+        const auto pitches = recorder.events(Kind::Pitch);
+        ASSERT_EQ(pitches.size(), 1u) << c.asked;
+        EXPECT_FLOAT_EQ(pitches[0].pitch, c.heard) << c.asked;
+    }
+    recorder.clearEvents();
+    s->setPitch(1.0f); // unchanged: nothing sent
+    EXPECT_TRUE(recorder.events(Kind::Pitch).empty());
+}
+
 TEST_F(Sources, SetClipReplacesWhatWasPlaying) {
     lw::AudioSource* s = source("Holder", "test.half");
     s->loop = true;

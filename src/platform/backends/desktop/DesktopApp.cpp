@@ -2,13 +2,11 @@
 #include "platform/backends/desktop/DesktopApp.h"
 
 #include "platform/backends/desktop/GlfwWindow.h"
-#include "platform/backends/native/SqlitePrefStore.h"
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticFields.h"
 #include "platform/core/World.h"
 #include "platform/input/InputBuilder.h"
-#include "platform/prefs/MemoryPrefStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 
@@ -119,12 +117,7 @@ int runDesktop(const HeadlessOptions& o, const RenderFrame& renderFrame) {
         return kNoDisplayExitCode;
     }
 
-    std::string notice;
-    if (o.memoryPrefs)
-        Prefs::install(std::make_unique<MemoryPrefStore>());
-    else
-        Prefs::install(SqlitePrefStore::open(o.prefsPath.empty() ? defaultPrefsPath() : o.prefsPath, &notice));
-    if (!notice.empty()) Log::warning("prefs", notice);
+    installNativePrefs(o);
 
     int exitCode = 0;
     {

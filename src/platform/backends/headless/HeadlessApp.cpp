@@ -146,6 +146,16 @@ std::optional<HeadlessOptions> parseHeadlessArgs(int argc, char** argv, std::str
     return o;
 }
 
+void installNativePrefs(const HeadlessOptions& o) {
+    std::string notice;
+    if (o.memoryPrefs)
+        Prefs::install(std::make_unique<MemoryPrefStore>());
+    else
+        Prefs::install(SqlitePrefStore::open(o.prefsPath.empty() ? defaultPrefsPath() : o.prefsPath, &notice));
+    if (!notice.empty()) Log::warning("prefs", notice);
+    Prefs::setNotice(notice);
+}
+
 int runHeadless(const HeadlessOptions& options) {
     std::string error;
     auto content = Content::open(options.contentDir, &error);
@@ -193,12 +203,7 @@ int runHeadless(const HeadlessOptions& options) {
         StaticFields::restore(nlohmann::json::parse(timeline->run().statics, nullptr, false));
     const nlohmann::json startStatics = StaticFields::dump();
 
-    std::string notice;
-    if (o.memoryPrefs)
-        Prefs::install(std::make_unique<MemoryPrefStore>());
-    else
-        Prefs::install(SqlitePrefStore::open(o.prefsPath.empty() ? defaultPrefsPath() : o.prefsPath, &notice));
-    if (!notice.empty()) Log::warning("prefs", notice);
+    installNativePrefs(o);
 
     int exitCode = 0;
     {

@@ -56,4 +56,9 @@ std::optional<double> parseSeconds(const std::string& text);
 // Runs; returns the process exit code (0 ok, 1 bad data, 2 bad arguments).
 int runHeadless(const HeadlessOptions& options);
 
+// Installs the preference store the options ask for (memory, or the SQLite
+// file at --prefs or the default place); a notice for the player about the
+// store goes to the log and to Prefs::setNotice, for the game to show.
+void installNativePrefs(const HeadlessOptions& options);
+
 } // namespace lw

@@ -45,42 +45,40 @@ void RecordingAudioBackend::play(VoiceId voice, const ClipPtr& clip, const Voice
     if (!v || !clip) return;
     v->clip = clip;
     v->gain = how.gain;
+    v->pitch = how.pitch;
     v->loop = how.loop;
     v->point = how.point;
     v->elapsed = 0;
     v->playing = true;
-    AudioEvent e;
-    e.kind = AudioEvent::Kind::Play;
-    e.voice = voice;
-    e.owner = v->owner;
-    e.clip = clip->name();
+    AudioEvent e = eventOf(AudioEvent::Kind::Play, *v);
     e.point = how.point;
     e.volume = how.gain;
+    e.pitch = how.pitch;
     e.loop = how.loop;
     record(std::move(e));
+}
+
+AudioEvent RecordingAudioBackend::eventOf(AudioEvent::Kind kind, const VoiceState& v) {
+    AudioEvent e;
+    e.kind = kind;
+    e.voice = v.id;
+    e.owner = v.owner;
+    e.clip = v.clip ? v.clip->name() : "";
+    return e;
 }
 
 void RecordingAudioBackend::stop(VoiceId voice) {
     VoiceState* v = find(voice);
     if (!v || !v->playing) return;
     v->playing = false;
-    AudioEvent e;
-    e.kind = AudioEvent::Kind::Stop;
-    e.voice = voice;
-    e.owner = v->owner;
-    e.clip = v->clip ? v->clip->name() : "";
-    record(std::move(e));
+    record(eventOf(AudioEvent::Kind::Stop, *v));
 }
 
 void RecordingAudioBackend::setGain(VoiceId voice, float gain) {
     VoiceState* v = find(voice);
     if (!v || v->gain == gain) return;
     v->gain = gain;
-    AudioEvent e;
-    e.kind = AudioEvent::Kind::Gain;
-    e.voice = voice;
-    e.owner = v->owner;
-    e.clip = v->clip ? v->clip->name() : "";
+    AudioEvent e = eventOf(AudioEvent::Kind::Gain, *v);
     e.volume = gain;
     record(std::move(e));
 }
@@ -89,12 +87,17 @@ void RecordingAudioBackend::setLooping(VoiceId voice, bool loop) {
     VoiceState* v = find(voice);
     if (!v || v->loop == loop) return;
     v->loop = loop;
-    AudioEvent e;
-    e.kind = AudioEvent::Kind::Loop;
-    e.voice = voice;
-    e.owner = v->owner;
-    e.clip = v->clip ? v->clip->name() : "";
+    AudioEvent e = eventOf(AudioEvent::Kind::Loop, *v);
     e.loop = loop;
+    record(std::move(e));
+}
+
+void RecordingAudioBackend::setPitch(VoiceId voice, float pitch) {
+    VoiceState* v = find(voice);
+    if (!v || v->pitch == pitch) return;
+    v->pitch = pitch;
+    AudioEvent e = eventOf(AudioEvent::Kind::Pitch, *v);
+    e.pitch = pitch;
     record(std::move(e));
 }
 
@@ -119,7 +122,7 @@ void RecordingAudioBackend::update(float realDeltaTime) {
     std::vector<VoiceId> ended;
     for (auto& [id, v] : voices_) {
         if (!v.playing) continue;
-        v.elapsed += realDeltaTime;
+        v.elapsed += double(realDeltaTime) * double(v.pitch);
         const double length = v.clip->length();
         if (v.loop) {
             if (length > 0) v.elapsed = std::fmod(v.elapsed, length);
@@ -131,12 +134,7 @@ void RecordingAudioBackend::update(float realDeltaTime) {
     for (VoiceId id : ended) {
         VoiceState& v = voices_[id];
         v.playing = false;
-        AudioEvent e;
-        e.kind = AudioEvent::Kind::Finish;
-        e.voice = id;
-        e.owner = v.owner;
-        e.clip = v.clip->name();
-        record(std::move(e));
+        record(eventOf(AudioEvent::Kind::Finish, v));
     }
 }
 

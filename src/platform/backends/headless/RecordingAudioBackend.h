@@ -14,7 +14,7 @@
 namespace lw {
 
 struct AudioEvent {
-    enum class Kind { Play, Stop, Finish, Gain, Loop, Master };
+    enum class Kind { Play, Stop, Finish, Gain, Loop, Pitch, Master };
     Kind kind = Kind::Play;
     double time = 0;       // the backend's clock, seconds since it was made
     VoiceId voice = 0;     // 0 for master volume changes
@@ -22,6 +22,7 @@ struct AudioEvent {
     std::string clip;      // Play: the clip's name
     glm::vec3 point{0.0f}; // Play: where
     float volume = 1.0f;   // Play and Gain: the voice gain; Master: the master volume
+    float pitch = 1.0f;    // Play and Pitch: the playback rate
     bool loop = false;     // Play and Loop
 };
 
@@ -36,6 +37,7 @@ public:
     void stop(VoiceId voice) override;
     void setGain(VoiceId voice, float gain) override;
     void setLooping(VoiceId voice, bool loop) override;
+    void setPitch(VoiceId voice, float pitch) override;
     bool isPlaying(VoiceId voice) const override;
     void setMasterVolume(float volume) override;
     void update(float realDeltaTime) override;
@@ -53,9 +55,10 @@ public:
         std::string owner;
         ClipPtr clip;
         float gain = 1.0f;
+        float pitch = 1.0f;
         bool loop = false;
         glm::vec3 point{0.0f};
-        double elapsed = 0; // seconds since the clip started
+        double elapsed = 0; // seconds of the clip played (faster at a higher pitch)
         bool playing = false;
     };
     std::vector<VoiceState> playingVoices() const;
@@ -66,6 +69,7 @@ public:
 
 private:
     void record(AudioEvent e);
+    static AudioEvent eventOf(AudioEvent::Kind kind, const VoiceState& v); // the voice's part filled in
     VoiceState* find(VoiceId voice);
     const VoiceState* find(VoiceId voice) const;
 

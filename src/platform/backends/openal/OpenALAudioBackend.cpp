@@ -108,6 +108,7 @@ void OpenALAudioBackend::play(VoiceId voice, const ClipPtr& clip, const VoicePla
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, ALint(buffer));
     alSourcef(source, AL_GAIN, how.gain);
+    alSourcef(source, AL_PITCH, how.pitch);
     alSourcei(source, AL_LOOPING, how.loop ? AL_TRUE : AL_FALSE);
     alSourcePlay(source);
     it->second.clip = clip;
@@ -127,6 +128,11 @@ void OpenALAudioBackend::setGain(VoiceId voice, float gain) {
 void OpenALAudioBackend::setLooping(VoiceId voice, bool loop) {
     auto it = voices_.find(voice);
     if (it != voices_.end() && it->second.source) alSourcei(it->second.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+}
+
+void OpenALAudioBackend::setPitch(VoiceId voice, float pitch) {
+    auto it = voices_.find(voice);
+    if (it != voices_.end() && it->second.source) alSourcef(it->second.source, AL_PITCH, pitch);
 }
 
 bool OpenALAudioBackend::isPlaying(VoiceId voice) const {

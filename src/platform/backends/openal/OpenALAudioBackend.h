@@ -28,6 +28,7 @@ public:
     void stop(VoiceId voice) override;
     void setGain(VoiceId voice, float gain) override;
     void setLooping(VoiceId voice, bool loop) override;
+    void setPitch(VoiceId voice, float pitch) override;
     bool isPlaying(VoiceId voice) const override;
     void setMasterVolume(float volume) override;
     void update(float realDeltaTime) override;
