@@ -14,13 +14,30 @@ find_path(LANEWAY_NODE_MODULES acorn/package.json PATHS /usr/share/nodejs /usr/l
 if(NOT LANEWAY_NODE_MODULES)
   message(FATAL_ERROR "Web build: the acorn node module is missing (Debian package node-acorn); run tools/deps.sh web")
 endif()
-set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=${LANEWAY_NODE_MODULES}")
+# Closure Compiler (npm, pinned in package.json to the release this Emscripten
+# was made with) minifies the page's script in Release links: 25 KB gzip to 16.
+find_program(LANEWAY_CLOSURE google-closure-compiler PATHS ${CMAKE_SOURCE_DIR}/node_modules/.bin
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(LANEWAY_CLOSURE)
+  set(LANEWAY_LINK_ENV EM_CLOSURE_COMPILER=${LANEWAY_CLOSURE})
+else()
+  message(WARNING "Web build: no Closure Compiler in node_modules (npm ci; tools/deps.sh web): the script is left larger")
+endif()
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=${LANEWAY_NODE_MODULES} ${LANEWAY_LINK_ENV}")
 
 # --- Compiler ---------------------------------------------------------------------
 # CMAKE_CXX_FLAGS is read when the build files are written, so this reaches the
 # targets defined before this file too. Clang 14 takes C++20 coroutines from
 # <experimental/coroutine> (see core/Coroutine.h) and warns that it will stop.
 string(APPEND CMAKE_CXX_FLAGS " -Wno-deprecated-experimental-coroutine")
+# WebAssembly features past the first version that every browser with WebGL 2
+# has (Safari 15, Chrome 75, Firefox 79): float-to-integer conversions that
+# saturate instead of trapping (otherwise each conversion carries its own range
+# checks), sign extension, and bulk memory (memcpy and memset as one
+# instruction). Smaller code, and no slower.
+set(LANEWAY_WEB_FEATURES "-mnontrapping-fptoint -msign-ext -mbulk-memory")
+string(APPEND CMAKE_CXX_FLAGS " ${LANEWAY_WEB_FEATURES}")
+string(APPEND CMAKE_C_FLAGS " ${LANEWAY_WEB_FEATURES}")
 # The same clang crashes splitting some coroutines at -O2 and -O3 (a sequence
 # that awaits different kinds of wait in the two branches of an if). -Os does
 # not, and gives the smaller download anyway, so optimised web builds use it.
@@ -40,6 +57,19 @@ endif()
 # Exceptions stay off, as Emscripten has them by default: catching them costs a
 # call through JavaScript for every call that might throw, in every function
 # that has a destructor to run. The engine reports bad data with return values.
+# The engine, the game and the page's entry point are compiled without them
+# altogether: nlohmann-json then ends the program where it would throw (as an
+# uncaught throw does anyway) instead of building the exception and its
+# message at every site that could throw. The unit tests keep them (GoogleTest
+# uses them).
+target_compile_options(lw_platform PRIVATE -fno-exceptions)
+if(TARGET lw_game)
+  get_target_property(lw_game_type lw_game TYPE)
+  if(NOT lw_game_type STREQUAL "INTERFACE_LIBRARY")
+    target_compile_options(lw_game PRIVATE -fno-exceptions)
+  endif()
+endif()
+target_compile_options(laneway PRIVATE -fno-exceptions)
 
 # --- Header-only libraries ----------------------------------------------------
 # GLM, nlohmann-json and stb come from Debian's packages. The web compiler must
@@ -69,9 +99,11 @@ target_sources(lw_platform PRIVATE ${LANEWAY_GL_RENDERER})
 target_compile_definitions(lw_platform PUBLIC LANEWAY_HAS_GL=1)
 
 # --- The game page --------------------------------------------------------------
-# index.html (our shell), laneway.js, laneway.wasm and laneway.data (the content
-# bundle, preloaded into the virtual file system at /content).
+# index.html (our shell, with the download's size written in), laneway.js,
+# laneway.wasm and laneway.data (the content bundle as one pack, which the page
+# fetches beside the wasm and hands to the game: Content::openPack).
 set(LANEWAY_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder that receives the page, its code and its data")
+find_program(LANEWAY_NODE NAMES node nodejs REQUIRED)
 
 get_target_property(laneway_sources laneway SOURCES)
 list(FILTER laneway_sources EXCLUDE REGEX "/src/app/main\\.cpp$")
@@ -81,19 +113,47 @@ set_target_properties(laneway PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LANEWAY_WEB_
 # -Os for the same objects. The code itself stays -Os (see above).
 # emmalloc: a smaller allocator than the default dlmalloc (3 KB gzip); the game
 # allocates mostly at load time, where its speed does not show.
+# FILESYSTEM=0: the game reads its content from the pack in memory and keeps
+# its progress in localStorage, so the script goes without Emscripten's
+# virtual file system (printing to the console still works).
+# Closure (Release only, when found): every name the script shares with the
+# page is either quoted or in closure-externs.js.
+if(LANEWAY_CLOSURE)
+  target_link_options(laneway PRIVATE
+    "$<$<CONFIG:Release>:SHELL:--closure 1 --closure-args=--externs=${CMAKE_SOURCE_DIR}/src/platform/backends/web/closure-externs.js>")
+  set_property(TARGET laneway APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/backends/web/closure-externs.js)
+endif()
+# The rest trims the script to what the page and the game use, each measured:
+# --converge repeats wasm-opt's passes while they still shrink the code (1 KB
+# gzip); the page sets only these Module properties; browsers with WebGL 2
+# need no fallbacks for older ones (TextDecoder, the version checks); the
+# renderer asks for no WebGL extensions and reads no GL error state (together
+# 1 KB gzip of script).
 target_link_options(laneway PRIVATE
   $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Oz>
+  $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-sBINARYEN_EXTRA_PASSES=--converge>
   -sMALLOC=emmalloc
   -sENVIRONMENT=web
-  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sALLOW_MEMORY_GROWTH=1
-  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/content@/content"
-  "SHELL:--exclude-file ${CMAKE_BINARY_DIR}/content/.stamp")
-set_property(TARGET laneway APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/content/.stamp)
+  -sFILESYSTEM=0
+  -sINCOMING_MODULE_JS_API=canvas,print,printErr,instantiateWasm,onAbort
+  -sTEXTDECODER=2 -sMIN_CHROME_VERSION=75 -sMIN_FIREFOX_VERSION=79 -sMIN_SAFARI_VERSION=150000
+  -sSUPPORT_ERRNO=0 -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sGL_POOL_TEMP_BUFFERS=0 -sGL_TRACK_ERRORS=0
+  -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0 -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
+  -sALLOW_MEMORY_GROWTH=1)
+
+set(LANEWAY_WEB_DATA ${LANEWAY_WEB_SITE_DIR}/laneway.data)
+add_custom_command(OUTPUT ${LANEWAY_WEB_DATA}
+  COMMAND ${LANEWAY_NODE} ${CMAKE_SOURCE_DIR}/tools/web-pack.mjs ${CMAKE_BINARY_DIR}/content ${LANEWAY_WEB_DATA}
+  DEPENDS ${CMAKE_BINARY_DIR}/content/.stamp ${CMAKE_SOURCE_DIR}/tools/web-pack.mjs
+  COMMENT "Packing the content bundle")
+add_custom_target(web_data ALL DEPENDS ${LANEWAY_WEB_DATA})
+add_dependencies(web_data content_bundle)
 
 file(GLOB LANEWAY_WEB_SHELL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
-# sw.js is a template: the site's copy is written last, below.
-list(FILTER LANEWAY_WEB_SHELL_FILES EXCLUDE REGEX "\\.md$|/sw\\.js$")
+# index.html and sw.js are templates: the site's copies are written last, below.
+list(FILTER LANEWAY_WEB_SHELL_FILES EXCLUDE REGEX "\\.md$|/sw\\.js$|/index\\.html$")
 set(shell_outputs)
 foreach(f ${LANEWAY_WEB_SHELL_FILES})
   get_filename_component(name ${f} NAME)
@@ -102,7 +162,6 @@ foreach(f ${LANEWAY_WEB_SHELL_FILES})
     DEPENDS ${f})
   list(APPEND shell_outputs ${LANEWAY_WEB_SITE_DIR}/${name})
 endforeach()
-find_program(LANEWAY_NODE NAMES node nodejs REQUIRED)
 # Home-screen icons (the manifest's and Apple's touch icon), drawn at build time.
 set(LANEWAY_WEB_ICONS)
 foreach(size 180 192 512)
@@ -114,14 +173,21 @@ add_custom_command(OUTPUT ${LANEWAY_WEB_ICONS}
   COMMENT "Drawing the home-screen icons")
 list(APPEND shell_outputs ${LANEWAY_WEB_ICONS})
 add_custom_target(web_shell ALL DEPENDS ${shell_outputs})
-add_dependencies(laneway web_shell)
+add_dependencies(laneway web_shell web_data)
 
+# The page, with the size of what it downloads for its loading bar.
+add_custom_command(OUTPUT ${LANEWAY_WEB_SITE_DIR}/index.html
+  COMMAND ${LANEWAY_NODE} ${CMAKE_SOURCE_DIR}/tools/web-page.mjs ${CMAKE_SOURCE_DIR}/web/index.html
+          ${LANEWAY_WEB_SITE_DIR}/index.html ${LANEWAY_WEB_SITE_DIR}/laneway.wasm ${LANEWAY_WEB_DATA}
+  DEPENDS laneway ${LANEWAY_WEB_DATA} ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/tools/web-page.mjs
+  COMMENT "Writing the page")
 # The service worker that keeps the game for offline play, stamped with a hash
 # of every file of the site (a new build, a new cache). `web_site` is the whole
 # page: `make web` builds it.
 add_custom_command(OUTPUT ${LANEWAY_WEB_SITE_DIR}/sw.js
   COMMAND ${LANEWAY_NODE} ${CMAKE_SOURCE_DIR}/tools/web-offline.mjs ${LANEWAY_WEB_SITE_DIR} ${CMAKE_SOURCE_DIR}/web/sw.js
-  DEPENDS laneway ${shell_outputs} ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/tools/web-offline.mjs
+  DEPENDS laneway ${shell_outputs} ${LANEWAY_WEB_SITE_DIR}/index.html ${LANEWAY_WEB_DATA}
+          ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/tools/web-offline.mjs
   COMMENT "Stamping the service worker")
 add_custom_target(web_site ALL DEPENDS ${LANEWAY_WEB_SITE_DIR}/sw.js)
 
@@ -132,7 +198,6 @@ set(LANEWAY_WEB_TEST_EXCLUDE "/tests/app/RunnerTest\\.cpp$|/tests/app/LevelCheck
 set(gtest_disable_pthreads ON CACHE BOOL "No threads in the browser build" FORCE)
 # Node 20 runs Emscripten's programs only without its fetch (the loader would
 # try to fetch the .wasm instead of reading the file).
-find_program(LANEWAY_NODE NAMES node nodejs REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${LANEWAY_NODE};--no-experimental-fetch")
 
 function(laneway_web_tests target)

@@ -2,7 +2,7 @@
 # Installs the Debian (and npm) packages a target needs when any are missing.
 # As root it runs apt-get; otherwise it prints the exact command and stops.
 #   tools/deps.sh native    -- build and test on this machine
-#   tools/deps.sh web       -- the browser build (Emscripten) and its unit tests under node
+#   tools/deps.sh web       -- the browser build (Emscripten, Closure Compiler from npm) and its unit tests under node
 #   tools/deps.sh browser   -- the browser tests: Chromium and playwright-core (npm)
 #   tools/deps.sh san       -- the sanitizer build and its fuzzers (clang, libFuzzer)
 # Several targets may be given at once.
@@ -27,7 +27,12 @@ npm_needed=0
 for want in "$@"; do
   case "$want" in
     native) packages+=("${native[@]}") ;;
-    web) packages+=("${web[@]}") ;;
+    web)
+      packages+=("${web[@]}")
+      # Emscripten minifies the page's script with Closure Compiler, from npm.
+      npm_needed=1
+      command -v npm >/dev/null 2>&1 || packages+=(npm)
+      ;;
     san) packages+=("${san[@]}") ;;
     browser)
       packages+=("${browser[@]}")
@@ -61,12 +66,16 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # npm packages, exactly as package-lock.json pins them, when any installed one
-# is missing or has another version.
+# is missing or has another version (optional ones are for other platforms
+# when they are not there: Closure Compiler's native builds).
 if [ "$npm_needed" -eq 1 ]; then
   if ! node -e '
       const lock = require("./package-lock.json");
-      for (const [path, entry] of Object.entries(lock.packages))
-        if (path && require("./" + path + "/package.json").version !== entry.version) process.exit(1);
+      const fs = require("fs");
+      for (const [path, entry] of Object.entries(lock.packages)) {
+        if (!path || (entry.optional && !fs.existsSync(path))) continue;
+        if (require("./" + path + "/package.json").version !== entry.version) process.exit(1);
+      }
     ' 2>/dev/null; then
     echo "deps.sh: npm ci"
     npm ci --no-audit --no-fund --loglevel=error

@@ -1,15 +1,22 @@
 #!/usr/bin/env node
 // A tiny static server for the web build: the right MIME type for .wasm (the
 // browser only compiles it while downloading when it is application/wasm),
-// gzip for the big files, 304 for unchanged files, and nothing outside the site folder.
+// brotli or gzip for the big files, 304 for unchanged files, and nothing
+// outside the site folder. Brotli at its best takes a second or two for the
+// wasm, so the server makes those copies in the background when it starts
+// (`ready` says when) and sends gzip until they are there; they are a fifth
+// smaller than gzip's, which on a phone's network is a few tenths of a second.
 //   node tools/web-serve.mjs [--root build/web] [--host 127.0.0.1] [--port 8080]
-// Also imported by the browser tests: startServer({ root, host, port }).
+// Also imported by the browser tests: startServer({ root, host, port, brotli }).
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
+import { readFile, readdir, stat } from 'node:fs/promises';
 import { networkInterfaces } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { gzipSync } from 'node:zlib';
+import { brotliCompress, constants as zlib, gzipSync } from 'node:zlib';
+import { promisify } from 'node:util';
+
+const brotli = promisify(brotliCompress);
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -43,9 +50,31 @@ export function resolveInside(root, urlPath) {
   return full;
 }
 
-export function startServer({ root, host = '127.0.0.1', port = 8080, quiet = true } = {}) {
+export function startServer({ root, host = '127.0.0.1', port = 8080, quiet = true, brotli: withBrotli = false } = {}) {
   root = path.resolve(root);
-  const gzipped = new Map(); // path -> { mtimeMs, body }
+  const gzipped = new Map(); // path -> { mtimeMs, size, body }
+  const brotlied = new Map(); // path -> { mtimeMs, size, body }
+  const fresh = (cached, info) => cached && cached.mtimeMs === info.mtimeMs && cached.size === info.size;
+
+  // The site's own files (not its sub-folders), compressed with brotli once
+  // (the browser tests leave it off: it would take the CPU from their page).
+  const ready = (async () => {
+    if (!withBrotli) return;
+    let names = [];
+    try {
+      names = await readdir(root);
+    } catch {}
+    await Promise.all(names.filter((n) => COMPRESSIBLE.has(path.extname(n).toLowerCase())).map(async (n) => {
+      const file = path.join(root, n);
+      try {
+        const info = await stat(file);
+        if (!info.isFile()) return;
+        const raw = await readFile(file);
+        const body = await brotli(raw, { params: { [zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_SIZE_HINT]: raw.length } });
+        brotlied.set(file, { mtimeMs: info.mtimeMs, size: info.size, body });
+      } catch {} // gone or unreadable: it is sent as gzip, or not at all
+    }));
+  })();
 
   const server = createServer(async (req, res) => {
     const send = (code, text) => {
@@ -84,15 +113,19 @@ export function startServer({ root, host = '127.0.0.1', port = 8080, quiet = tru
       return;
     }
     let body = await readFile(file);
-    if (COMPRESSIBLE.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+    const accepts = req.headers['accept-encoding'] || '';
+    if (COMPRESSIBLE.has(ext)) headers['Vary'] = 'Accept-Encoding';
+    if (COMPRESSIBLE.has(ext) && /\bbr\b/.test(accepts) && fresh(brotlied.get(file), info)) {
+      body = brotlied.get(file).body;
+      headers['Content-Encoding'] = 'br';
+    } else if (COMPRESSIBLE.has(ext) && /\bgzip\b/.test(accepts)) {
       let cached = gzipped.get(file);
-      if (!cached || cached.mtimeMs !== info.mtimeMs) {
-        cached = { mtimeMs: info.mtimeMs, body: gzipSync(body, { level: 6 }) };
+      if (!fresh(cached, info)) {
+        cached = { mtimeMs: info.mtimeMs, size: info.size, body: gzipSync(body, { level: 9 }) };
         gzipped.set(file, cached);
       }
       body = cached.body;
       headers['Content-Encoding'] = 'gzip';
-      headers['Vary'] = 'Accept-Encoding';
     }
     headers['Content-Length'] = body.length;
     res.writeHead(200, headers);
@@ -110,6 +143,7 @@ export function startServer({ root, host = '127.0.0.1', port = 8080, quiet = tru
         server,
         url: `http://${shown}:${actual}/`,
         port: actual,
+        ready,
         close: () => new Promise((done) => server.close(done)),
       });
     });
@@ -133,7 +167,7 @@ async function main() {
   }
   let started;
   try {
-    started = await startServer({ root, host, port, quiet: false });
+    started = await startServer({ root, host, port, quiet: false, brotli: true });
   } catch (e) {
     const hint = e.code === 'EADDRINUSE' ? ` (port ${port} is taken; try PORT=${port + 1})` : '';
     console.error(`web-serve: cannot listen on ${host}:${port}: ${e.message}${hint}`);

@@ -5,7 +5,9 @@
 //   - playable: from navigation to the moment a tap sent right at the first
 //     frame is seen by the game's frame loop (its "[input] tap at" line).
 // Once on loopback and once on Chromium DevTools' 3G profile (562.5 ms round
-// trip, 1.44 Mbit/s down, 675 kbit/s up) set over a CDP session.
+// trip, 1.44 Mbit/s down, 675 kbit/s up) set over a CDP session, served as
+// `make serve` serves it (brotli to browsers that take it); then once more on
+// 3G with gzip only, as a server without brotli would send it (threeGGzip).
 //   node tools/web-timing.mjs SITE_DIR      prints one JSON line
 import { accessSync, constants, existsSync } from 'node:fs';
 import path from 'node:path';
@@ -61,7 +63,11 @@ async function timeOnce(browser, url, network) {
   }
 }
 
-const server = await startServer({ root: site, host: '127.0.0.1', port: 0 });
+// As `make serve` serves it: brotli for the browsers that take it (all of
+// today's), made before the first request.
+const server = await startServer({ root: site, host: '127.0.0.1', port: 0, brotli: true });
+await server.ready;
+const gzipOnly = await startServer({ root: site, host: '127.0.0.1', port: 0 });
 const browser = await chromium.launch({
   executablePath: findChromium(),
   headless: true,
@@ -74,8 +80,10 @@ try {
   for (let i = 0; i < 3; ++i) loopback.push(await timeOnce(browser, server.url, null));
   loopback.sort((a, b) => a.firstFrameMs - b.firstFrameMs);
   const slow = await timeOnce(browser, server.url, THREE_G);
-  console.log(JSON.stringify({ loopback: loopback[0], threeG: slow }));
+  const slowGzip = await timeOnce(browser, gzipOnly.url, THREE_G);
+  console.log(JSON.stringify({ loopback: loopback[0], threeG: slow, threeGGzip: slowGzip }));
 } finally {
   await browser.close();
   await server.close();
+  await gzipOnly.close();
 }

@@ -129,7 +129,7 @@ const setHidden = (page, hidden) =>
 
 // The state of the AudioContext that Emscripten's OpenAL emulation made.
 const audioState = (page) =>
-  page.evaluate(() => (typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'no context'));
+  page.evaluate(() => (Module.lanewayAudioContext && Module.lanewayAudioContext() ? Module.lanewayAudioContext().state : 'no context'));
 
 describe('the game page on a phone', () => {
   test('loads, fills the screen at the device pixel ratio and draws its first frame', async () => {
@@ -141,7 +141,7 @@ describe('the game page on a phone', () => {
         uprightShown: getComputedStyle(document.getElementById('upright')).display !== 'none',
         webgl2: !!document.createElement('canvas').getContext('webgl2'),
         firstFrameMs: window.lanewayFirstFrameMs,
-        antialias: GL.currentContext.GLctx.getContextAttributes().antialias,
+        antialias: Module.lanewayGLContext().getContextAttributes().antialias,
       }));
       assert.ok(shown.webgl2, 'this Chromium has no WebGL 2');
       assert.deepEqual(shown.canvas, [1170, 2532]);
@@ -154,6 +154,57 @@ describe('the game page on a phone', () => {
       console.log(`# time to first frame on loopback, the browser's first page: ${Math.round(shown.firstFrameMs)} ms after navigation`);
     } finally {
       await context.close();
+    }
+  });
+
+  // The page fetches the code and the content pack itself, all at once, and
+  // asks for nothing else (icons, manifest, service worker) until the game
+  // runs; the bar shows real progress; a download that fails is said.
+  test('the page downloads the code and the pack at once, shows their progress, and says when one fails', async () => {
+    const context = await browser.newContext(PHONE);
+    const cleanup = [() => context.close()];
+    try {
+      const page = await context.newPage();
+      const asked = [];
+      page.on('request', (r) => asked.push({ file: new URL(r.url()).pathname, at: Date.now() }));
+      await page.addInitScript(() => {
+        window.barWidths = [];
+        new MutationObserver(() => {
+          const fill = document.querySelector('#loading .fill');
+          if (fill && fill.style.width) window.barWidths.push(parseFloat(fill.style.width));
+        }).observe(document, { subtree: true, attributes: true, attributeFilter: ['style'] });
+      });
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.lanewayFirstFrameMs !== undefined, null, { timeout: 20000 });
+      await page.waitForFunction(() => document.querySelector('link[rel=manifest]') !== null, null, { timeout: 5000 });
+      // When each of the page's requests started, on the page's own clock.
+      const started = await page.evaluate(() => ({
+        firstFrame: window.lanewayFirstFrameMs,
+        files: performance.getEntriesByType('resource').map((e) => [new URL(e.name).pathname, e.startTime]),
+      }));
+      const before = started.files.filter(([, at]) => at < started.firstFrame).map(([f]) => f);
+      for (const f of ['/laneway.wasm', '/laneway.data', '/laneway.js']) assert.ok(before.includes(f), `${f} asked for: ${before}`);
+      for (const f of ['/manifest.webmanifest', '/icon-192.png', '/icon-180.png', '/sw.js'])
+        assert.ok(!before.includes(f), `${f} waits for the first frame: ${before}`);
+      assert.ok(!asked.some((r) => r.file === '/favicon.ico'), 'no request for /favicon.ico');
+      const widths = await page.evaluate(() => window.barWidths);
+      assert.ok(widths.length > 0 && widths.at(-1) === 100, `the bar reaches 100%: ${widths}`);
+      assert.ok(widths.every((w, i) => i === 0 || w >= widths[i - 1]), `the bar only moves forward: ${widths}`);
+
+      // A context of its own: the first page's service worker would answer from its cache.
+      const fresh = await browser.newContext(PHONE);
+      cleanup.push(() => fresh.close());
+      const broken = await fresh.newPage();
+      await broken.route('**/laneway.data', (route) => route.fulfill({ status: 404, body: 'gone' }));
+      const lines = [];
+      broken.on('console', (m) => lines.push(m.text()));
+      await broken.goto(server.url);
+      await broken.waitForFunction(() => !document.getElementById('fatal').hidden, null, { timeout: 10000 });
+      assert.match(await broken.textContent('#fatal'), /could not be downloaded/);
+      assert.ok(lines.some((l) => /laneway\.data: HTTP 404/.test(l)), lines.join(' | '));
+      assert.ok(!(await broken.evaluate(() => window.lanewayFirstFrameMs)), 'the game does not start without its content');
+    } finally {
+      for (const close of cleanup) await close();
     }
   });
 
@@ -312,19 +363,19 @@ describe('the game page on a phone', () => {
     try {
       await page.touchscreen.tap(195, 422);
       await waitForLine('[audio] sound is on');
-      await page.waitForFunction(() => AL.currentCtx.audioCtx.state === 'running', null, { timeout: 5000 });
-      await waitForLine(/^\[audio\] \d+ sounds made in \d+ ms$/);
+      await page.waitForFunction(() => Module.lanewayAudioContext().state === 'running', null, { timeout: 5000 });
+      await waitForLine(/^\[audio\] \d+ sounds made in \d+ ms over \d+ frames$/);
 
       await setHidden(page, true);
-      await page.waitForFunction(() => AL.currentCtx.audioCtx.state === 'suspended', null, { timeout: 5000 });
+      await page.waitForFunction(() => Module.lanewayAudioContext().state === 'suspended', null, { timeout: 5000 });
       await setHidden(page, false);
-      await page.waitForFunction(() => AL.currentCtx.audioCtx.state === 'running', null, { timeout: 5000 });
+      await page.waitForFunction(() => Module.lanewayAudioContext().state === 'running', null, { timeout: 5000 });
 
-      await page.evaluate(() => AL.currentCtx.audioCtx.suspend());
+      await page.evaluate(() => Module.lanewayAudioContext().suspend());
       await page.waitForTimeout(100);
       assert.equal(await audioState(page), 'suspended');
       await page.touchscreen.tap(100, 700);
-      await page.waitForFunction(() => AL.currentCtx.audioCtx.state === 'running', null, { timeout: 5000 });
+      await page.waitForFunction(() => Module.lanewayAudioContext().state === 'running', null, { timeout: 5000 });
       await waitForLine('[audio] sound is back on');
     } finally {
       await context.close();

@@ -20,12 +20,12 @@ ComponentType& ComponentRegistry::add(std::unique_ptr<ComponentType> type) {
     return *raw;
 }
 
-ComponentType& ComponentRegistry::create(std::string_view name, std::type_index id, std::unique_ptr<Component> (*factory)(),
+ComponentType& ComponentRegistry::create(const char* name, const std::type_info& id, std::unique_ptr<Component> (*factory)(),
                                          void* (*self)(Component*), const void* (*selfConst)(const Component*),
                                          bool hasFrame, bool hasLateFrame, bool hasFirstFrame, bool hasTriggerEnter) {
     auto type = std::make_unique<ComponentType>();
-    type->name = std::string(name);
-    type->typeId = id;
+    type->name = name;
+    type->typeId = std::type_index(id);
     type->factory = factory;
     type->self = self;
     type->selfConst = selfConst;
@@ -36,11 +36,10 @@ ComponentType& ComponentRegistry::create(std::string_view name, std::type_index 
     return instance().add(std::move(type));
 }
 
-void addMessage(ComponentType& type, std::string_view name, MessageInfo::Thunk thunk, const void* op,
-                std::size_t opSize) {
+void addMessage(ComponentType& type, const char* name, MessageInfo::Thunk thunk, const void* op, std::size_t opSize) {
     assert(!type.message(name) && "TypeBuilder: operation declared twice");
     MessageInfo m;
-    m.name = std::string(name);
+    m.name = name;
     m.thunk = thunk;
     std::memcpy(m.op, op, opSize);
     type.messages.push_back(std::move(m));

@@ -69,21 +69,20 @@ public:
 };
 
 // Out of line, so that each declared operation costs its builder one call.
-void addMessage(ComponentType& type, std::string_view name, MessageInfo::Thunk thunk, const void* op,
-                std::size_t opSize);
+void addMessage(ComponentType& type, const char* name, MessageInfo::Thunk thunk, const void* op, std::size_t opSize);
 
 template <class T>
 class TypeBuilder : public FieldListBuilder<T> {
 public:
     explicit TypeBuilder(ComponentType& type) : FieldListBuilder<T>(type.fields), type_(type) {}
 
-    TypeBuilder& message(std::string_view name, void (T::*op)()) {
+    TypeBuilder& message(const char* name, void (T::*op)()) {
         add(name, op, [](const MessageInfo& m, Component& c, std::string_view) {
             (static_cast<T&>(c).*stored<void (T::*)()>(m))();
         });
         return *this;
     }
-    TypeBuilder& message(std::string_view name, void (T::*op)(const std::string&)) {
+    TypeBuilder& message(const char* name, void (T::*op)(const std::string&)) {
         add(name, op, [](const MessageInfo& m, Component& c, std::string_view arg) {
             (static_cast<T&>(c).*stored<void (T::*)(const std::string&)>(m))(std::string(arg));
         });
@@ -92,13 +91,13 @@ public:
     // Operations declared on a base class.
     template <class B>
         requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
-    TypeBuilder& message(std::string_view name, void (B::*op)()) {
+    TypeBuilder& message(const char* name, void (B::*op)()) {
         return message(name, static_cast<void (T::*)()>(op));
     }
 
 private:
     template <class Op>
-    void add(std::string_view name, Op op, MessageInfo::Thunk thunk) {
+    void add(const char* name, Op op, MessageInfo::Thunk thunk) {
         static_assert(sizeof(Op) <= MessageInfo::opSize && std::is_trivially_copyable_v<Op>);
         addMessage(type_, name, thunk, &op, sizeof op);
     }
@@ -121,13 +120,13 @@ public:
     std::vector<const ComponentType*> all() const;
 
     template <class T>
-    static bool registerType(std::string_view name);
+    static bool registerType(const char* name);
 
 private:
     ComponentType& add(std::unique_ptr<ComponentType> type);
     // The part of registerType that does not depend on T, out of line so that
     // each component's registration at start-up is a call and its declare().
-    static ComponentType& create(std::string_view name, std::type_index id, std::unique_ptr<Component> (*factory)(),
+    static ComponentType& create(const char* name, const std::type_info& id, std::unique_ptr<Component> (*factory)(),
                                  void* (*self)(Component*), const void* (*selfConst)(const Component*),
                                  bool hasFrame, bool hasLateFrame, bool hasFirstFrame, bool hasTriggerEnter);
     std::vector<std::unique_ptr<ComponentType>> types_;
@@ -136,12 +135,12 @@ private:
 };
 
 template <class T>
-bool ComponentRegistry::registerType(std::string_view name) {
+bool ComponentRegistry::registerType(const char* name) {
     static_assert(std::is_base_of_v<Component, T>, "registerType: T must derive from lw::Component");
     // A hook that T does not override is still Component's, so its member
     // pointer keeps Component as its class: such components skip that list.
     ComponentType& t = create(
-        name, std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(new T()); },
+        name, typeid(T), [] { return std::unique_ptr<Component>(new T()); },
         [](Component* c) -> void* { return static_cast<T*>(c); },
         [](const Component* c) -> const void* { return static_cast<const T*>(c); },
         !std::is_same_v<decltype(&T::onFrame), void (Component::*)()>,
@@ -152,10 +151,10 @@ bool ComponentRegistry::registerType(std::string_view name) {
         TypeBuilder<T> builder(t);
         T::declare(builder);
     }
-    for (const auto& f : t.fields) {
-        (void)f;
+#ifndef NDEBUG
+    for (const auto& f : t.fields)
         assert(f.name != "type" && f.name != "enabled" && "a component field may not be named 'type' or 'enabled'");
-    }
+#endif
     return true;
 }
 

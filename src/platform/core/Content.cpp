@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 namespace lw {
@@ -183,7 +184,124 @@ struct DescParser {
 
 } // namespace
 
+// ---- where the files come from --------------------------------------------------
+
+class Content::Source {
+public:
+    virtual ~Source() = default;
+    // relative is checked (safeRelative) before it gets here.
+    virtual bool read(const std::string& relative, std::string* out) const = 0;
+    virtual bool has(const std::string& relative) const = 0;
+    // Every file below folder, as paths relative to it.
+    virtual std::vector<std::string> list(const std::string& folder) const = 0;
+};
+
+class Content::FolderSource final : public Source {
+public:
+    explicit FolderSource(std::string folder) : folder_(std::move(folder)) {}
+    bool read(const std::string& relative, std::string* out) const override {
+        return readWholeFile(folder_ + "/" + relative, out);
+    }
+    bool has(const std::string& relative) const override {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(folder_ + "/" + relative, ec);
+    }
+    std::vector<std::string> list(const std::string& folder) const override {
+        std::vector<std::string> names;
+        const std::string dir = folder_ + "/" + folder;
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec)) return names;
+        for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (ec) break;
+            if (it->is_regular_file(ec)) names.push_back(std::filesystem::relative(it->path(), dir, ec).generic_string());
+        }
+        return names;
+    }
+
+private:
+    std::string folder_;
+};
+
+class Content::PackSource final : public Source {
+public:
+    // Null with *error when the bytes are not a whole, sound pack.
+    static std::unique_ptr<PackSource> parse(const std::string& name, std::string bytes, std::string* error) {
+        auto pack = std::unique_ptr<PackSource>(new PackSource());
+        pack->bytes_ = std::move(bytes); // the index points into this copy, which stays put
+        std::string what;
+        if (!pack->index(&what)) {
+            *error = name + ": not a content pack (" + what + ")";
+            return nullptr;
+        }
+        return pack;
+    }
+    bool read(const std::string& relative, std::string* out) const override {
+        const auto it = files_.find(relative);
+        if (it == files_.end()) return false;
+        out->assign(it->second);
+        return true;
+    }
+    bool has(const std::string& relative) const override { return files_.count(relative) != 0; }
+    std::vector<std::string> list(const std::string& folder) const override {
+        std::vector<std::string> names;
+        const std::string prefix = folder + "/";
+        for (auto it = files_.lower_bound(std::string_view(prefix));
+             it != files_.end() && it->first.substr(0, prefix.size()) == prefix; ++it)
+            names.emplace_back(it->first.substr(prefix.size()));
+        return names;
+    }
+
+private:
+    PackSource() = default;
+
+    bool index(std::string* what) {
+        static constexpr std::string_view magic = "LWPACK1\n";
+        const std::string_view bytes = bytes_;
+        size_t at = 0;
+        auto u32 = [&](uint32_t* out) {
+            if (bytes.size() - at < 4) return false;
+            const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+            *out = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+            at += 4;
+            return true;
+        };
+        auto fail = [&](std::string message) {
+            *what = std::move(message);
+            return false;
+        };
+        if (bytes.substr(0, magic.size()) != magic) return fail("it does not start with LWPACK1");
+        at = magic.size();
+        uint32_t count = 0;
+        if (!u32(&count)) return fail("cut short in its header");
+        // The index (names and sizes) first; the files' bytes follow all of it.
+        std::vector<std::pair<std::string_view, uint32_t>> entries;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t nameSize = 0, size = 0;
+            if (!u32(&nameSize) || !u32(&size) || bytes.size() - at < nameSize)
+                return fail("cut short in the index, at file " + std::to_string(i + 1) + " of " + std::to_string(count));
+            const std::string_view name = bytes.substr(at, nameSize);
+            at += nameSize;
+            if (!safeRelative(name))
+                return fail("file " + std::to_string(i + 1) + " is named \"" + std::string(name) + "\"");
+            entries.emplace_back(name, size);
+        }
+        for (const auto& [name, size] : entries) {
+            if (bytes.size() - at < size) return fail("cut short in the bytes of " + std::string(name));
+            if (!files_.emplace(name, bytes.substr(at, size)).second) return fail(std::string(name) + " is in it twice");
+            at += size;
+        }
+        if (at != bytes.size()) return fail(std::to_string(bytes.size() - at) + " bytes after the last file");
+        return true;
+    }
+
+    std::string bytes_;
+    std::map<std::string_view, std::string_view, std::less<>> files_;
+};
+
 // ---- the bundle -----------------------------------------------------------------------
+
+Content::~Content() = default;
 
 std::unique_ptr<Content> Content::empty() {
     auto c = std::unique_ptr<Content>(new Content());
@@ -194,44 +312,62 @@ std::unique_ptr<Content> Content::empty() {
 std::unique_ptr<Content> Content::open(const std::string& folder, std::string* error) {
     auto c = std::unique_ptr<Content>(new Content());
     c->folder_ = folder;
+    if (!folder.empty()) c->files_ = std::make_unique<FolderSource>(folder);
+    if (!c->readLists(error)) return nullptr;
+    return c;
+}
+
+std::unique_ptr<Content> Content::openPack(std::string name, std::string bytes, std::string* error) {
+    auto c = std::unique_ptr<Content>(new Content());
+    c->folder_ = name.empty() ? std::string("pack") : std::move(name);
+    c->files_ = PackSource::parse(c->folder_, std::move(bytes), error);
+    if (!c->files_ || !c->readLists(error)) return nullptr;
+    return c;
+}
+
+bool Content::readLists(std::string* error) {
+    const std::string& folder = folder_;
     std::string text;
-    if (!c->readFile("layers.json", &text, error)) return nullptr;
+    if (!readFile("layers.json", &text, error)) return false;
     auto layers = parseJson(text, folder + "/layers.json", error);
-    if (!layers) return nullptr;
+    if (!layers) return false;
     if (!layers->is_object() || !(*layers)["layers"].is_array() || (*layers)["layers"].size() > 32) {
         *error = folder + "/layers.json: expected {\"layers\": [up to 32 names]}";
-        return nullptr;
+        return false;
     }
     for (size_t i = 0; i < (*layers)["layers"].size(); ++i) {
         const Json& n = (*layers)["layers"][i];
         if (!n.is_string()) {
             *error = folder + "/layers.json: entry " + std::to_string(i) + ": expected a name";
-            return nullptr;
+            return false;
         }
-        c->layers_.push_back(n.get<std::string>());
+        layers_.push_back(n.get<std::string>());
     }
-    if (!c->readFile("build.json", &text, error)) return nullptr;
+    if (!readFile("build.json", &text, error)) return false;
     auto build = parseJson(text, folder + "/build.json", error);
-    if (!build) return nullptr;
+    if (!build) return false;
     if (!build->is_object() || !(*build)["scenes"].is_array() || (*build)["scenes"].empty()) {
         *error = folder + "/build.json: expected {\"scenes\": [scene names, start-up first]}";
-        return nullptr;
+        return false;
     }
     for (size_t i = 0; i < (*build)["scenes"].size(); ++i) {
         const Json& n = (*build)["scenes"][i];
         if (!n.is_string()) {
             *error = folder + "/build.json: entry " + std::to_string(i) + ": expected a scene name";
-            return nullptr;
+            return false;
         }
-        c->buildList_.push_back(n.get<std::string>());
+        buildList_.push_back(n.get<std::string>());
     }
-    return c;
+    return true;
 }
 
 bool Content::hasScene(std::string_view name) const {
     if (sceneTexts_.count(name)) return true;
-    if (folder_.empty() || !safeRelative(name)) return false;
-    return std::filesystem::exists(folder_ + "/scenes/" + std::string(name) + ".json");
+    return hasFile("scenes/" + std::string(name) + ".json");
+}
+
+bool Content::hasFile(std::string_view relative) const {
+    return files_ && safeRelative(relative) && files_->has(std::string(relative));
 }
 
 int Content::layer(std::string_view name) const {
@@ -250,14 +386,13 @@ bool Content::readFile(std::string_view relative, std::string* out, std::string*
         if (error) *error = "refused content path \"" + std::string(relative) + "\"";
         return false;
     }
-    if (folder_.empty()) {
+    if (!files_) {
         // A bundle built from texts has no folder; never fall back to the file system root.
         if (error) *error = "no content folder to read \"" + std::string(relative) + "\" from";
         return false;
     }
-    const std::string path = folder_ + "/" + std::string(relative);
-    if (!readWholeFile(path, out)) {
-        if (error) *error = path + ": cannot be read";
+    if (!files_->read(std::string(relative), out)) {
+        if (error) *error = folder_ + "/" + std::string(relative) + ": cannot be read";
         return false;
     }
     return true;
@@ -341,31 +476,32 @@ void Content::addTemplateText(std::string name, std::string json) {
     templateTexts_[std::move(name)] = std::move(json);
 }
 
-namespace {
-std::vector<std::string> listJson(const std::string& dir) {
+std::vector<std::string> Content::listFiles(std::string_view folder, std::string_view extension, bool recursive) const {
     std::vector<std::string> names;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) return names;
-    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        auto rel = std::filesystem::relative(it->path(), dir, ec).generic_string();
-        names.push_back(rel.substr(0, rel.size() - 5));
-    }
-    std::sort(names.begin(), names.end());
+    if (!files_ || !safeRelative(folder)) return names;
+    for (auto& rel : files_->list(std::string(folder)))
+        if (rel.size() > extension.size() && std::string_view(rel).substr(rel.size() - extension.size()) == extension &&
+            (recursive || rel.find('/') == std::string::npos))
+            names.push_back(std::move(rel));
+    std::sort(names.begin(), names.end()); // the same order on every machine
+    return names;
+}
+
+namespace {
+std::vector<std::string> withoutExtension(std::vector<std::string> names, size_t extension) {
+    for (auto& n : names) n.resize(n.size() - extension);
     return names;
 }
 } // namespace
 
 std::vector<std::string> Content::sceneNames() const {
-    auto names = folder_.empty() ? std::vector<std::string>{} : listJson(folder_ + "/scenes");
+    auto names = withoutExtension(listFiles("scenes", ".json", true), 5);
     for (const auto& [n, t] : sceneTexts_) names.push_back(n);
     return names;
 }
 
 std::vector<std::string> Content::templateNames() const {
-    auto names = folder_.empty() ? std::vector<std::string>{} : listJson(folder_ + "/templates");
+    auto names = withoutExtension(listFiles("templates", ".json", true), 5);
     for (const auto& [n, t] : templateTexts_) names.push_back(n);
     return names;
 }

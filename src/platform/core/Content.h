@@ -1,6 +1,7 @@
 #pragma once
 // The game's content bundle: scenes, templates, layer names and the build list,
-// read from one folder (on the web, the preloaded virtual file system).
+// read from one folder, or (in the browser) from one downloaded buffer that
+// holds every file of the folder (a pack; tools/web-pack.mjs writes it).
 //   build.json      {"scenes": ["Startup", "Loading", ...]}   index 0 = start-up
 //   layers.json     {"layers": ["Default", ..., "Obstacle", ...]}  up to 32, index = number
 //   scenes/NAME.json, templates/NAME.json (NAME may contain folders)
@@ -19,11 +20,20 @@ namespace lw {
 
 class Content {
 public:
+    ~Content();
     // Reads the build list and the layers; errors name the file and entry.
     static std::unique_ptr<Content> open(const std::string& folder, std::string* error);
+    // The same from a pack: "LWPACK1\n", the number of files (u32, little
+    // endian), then for each file its name's length and its size (u32 each)
+    // and its name (a path relative to the bundle's folder), then the files'
+    // bytes back to back in that order. name stands for the folder in
+    // messages. A pack that is cut short, has bytes left over, or names a
+    // file twice or outside the bundle is refused.
+    static std::unique_ptr<Content> openPack(std::string name, std::string bytes, std::string* error);
     // An empty bundle (tests that build scenes from strings).
     static std::unique_ptr<Content> empty();
 
+    // The folder (or the pack's name); empty for a bundle of texts only.
     const std::string& folder() const { return folder_; }
     const std::vector<std::string>& buildList() const { return buildList_; }
     bool hasScene(std::string_view name) const;
@@ -36,6 +46,11 @@ public:
     // Reads a file of the bundle ("scenes/Menu.json"). Names with "..", a
     // leading "/" or a backslash are refused so data cannot reach outside.
     bool readFile(std::string_view relative, std::string* out, std::string* error) const;
+    bool hasFile(std::string_view relative) const;
+    // The files below a folder of the bundle whose names end in extension
+    // (".json"), as paths relative to that folder, sorted; with recursive,
+    // those in its sub-folders too.
+    std::vector<std::string> listFiles(std::string_view folder, std::string_view extension, bool recursive) const;
 
     // A template, parsed once and cached; null and *error on failure.
     const Template* findTemplate(std::string_view name, std::string* error) const;
@@ -56,7 +71,16 @@ private:
     bool source(const char* kind, std::string_view name, std::string* text, std::string* file,
                 std::string* error) const;
 
+    bool readLists(std::string* error);
+
+    // Where the files come from: a folder on disk or a pack in memory. The
+    // browser build opens only packs, so its download carries no folder code.
+    class Source;
+    class FolderSource;
+    class PackSource;
+
     std::string folder_;
+    std::unique_ptr<const Source> files_; // null: a bundle of texts only
     std::vector<std::string> buildList_;
     std::vector<std::string> layers_;
     std::map<std::string, std::string, std::less<>> sceneTexts_;

@@ -1,5 +1,6 @@
 #include "platform/core/FieldInfo.h"
 
+#include "platform/core/Component.h"
 #include "platform/core/SceneDesc.h"
 #include "platform/math/Euler.h"
 
@@ -45,19 +46,117 @@ bool loadFloats(float* out, int n, const Json& j, FieldContext& ctx, const char*
     return true;
 }
 
-void addField(std::vector<FieldInfo>& fields, std::string_view name, std::string (*kind)(), std::ptrdiff_t offset,
-              FieldInfo::LoadFn load, FieldInfo::SaveFn save) {
-    for (const auto& f : fields) {
-        (void)f;
-        assert(f.name != name && "field declared twice");
-    }
+void addField(std::vector<FieldInfo>& fields, const char* name, const FieldOps& ops, std::ptrdiff_t offset) {
+#ifndef NDEBUG
+    for (const auto& f : fields) assert(f.name != name && "field declared twice");
+#endif
     FieldInfo info;
-    info.name = std::string(name);
-    info.kind = kind();
+    info.name = name;
+    info.kind = ops.kind();
     info.offset = offset;
-    info.loadField = load;
-    info.saveField = save;
+    info.loadField = ops.load;
+    info.saveField = ops.save;
     fields.push_back(std::move(info));
+}
+
+bool loadInteger(int64_t* out, int64_t min, int64_t max, const Json& j, FieldContext& ctx) {
+    if (j.is_number_integer()) {
+        const auto i = j.get<int64_t>();
+        if (i < min || i > max) return ctx.fail("integer out of range");
+        *out = i;
+        return true;
+    }
+    if (!j.is_number()) return ctx.fail("expected an integer");
+    const double d = j.get<double>();
+    if (std::floor(d) != d) return ctx.fail("expected an integer, got " + j.dump());
+    if (d < double(min) || d > double(max)) return ctx.fail("integer out of range");
+    *out = int64_t(d);
+    return true;
+}
+
+bool loadNumber(double* out, const Json& j, FieldContext& ctx) {
+    if (!j.is_number()) return ctx.fail("expected a number");
+    *out = j.get<double>();
+    return true;
+}
+
+bool loadEnumIndex(std::size_t* out, const std::vector<std::string>& names, const Json& j, FieldContext& ctx) {
+    const auto expected = [&] { return "expected one of " + joinNames(names); };
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == s) {
+                *out = i;
+                return true;
+            }
+        return ctx.fail("unknown value \"" + s + "\"; " + expected());
+    }
+    if (j.is_number_integer()) {
+        const auto i = j.get<int64_t>();
+        if (i < 0 || size_t(i) >= names.size()) return ctx.fail("value " + j.dump() + " out of range; " + expected());
+        *out = size_t(i);
+        return true;
+    }
+    return ctx.fail(expected());
+}
+
+bool loadComponentRef(Component** out, const Json& j, FieldContext& ctx, Component* (*pick)(const Object&)) {
+    if (j.is_null()) {
+        *out = nullptr;
+        return true;
+    }
+    if (!j.is_string()) return ctx.fail("expected an object path or null");
+    const auto& path = j.get_ref<const std::string&>();
+    Object* o = ctx.resolveObject(path);
+    if (!o) return ctx.fail("unresolved reference \"" + path + "\"");
+    Component* c = pick(*o);
+    if (!c) return ctx.fail("object \"" + path + "\" has no component of the referenced type");
+    *out = c;
+    return true;
+}
+
+Json saveComponentRef(const Component* c, const DumpContext& ctx) {
+    return c ? Json(ctx.pathOf(&c->object())) : Json(nullptr);
+}
+
+bool loadArray(const Json& j, FieldContext& ctx, void* items, std::size_t stride,
+               bool (*load)(void* item, const Json& value, FieldContext& ctx)) {
+    if (!j.is_array()) return ctx.fail("expected an array");
+    const std::string outer = ctx.subPath;
+    for (size_t i = 0; i < j.size(); ++i) {
+        ctx.subPath = outer + "[" + std::to_string(i) + "]";
+        if (!load(static_cast<char*>(items) + i * stride, j[i], ctx)) return false;
+    }
+    ctx.subPath = outer;
+    return true;
+}
+
+Json saveArray(const void* items, std::size_t count, std::size_t stride,
+               Json (*save)(const void* item, const DumpContext& ctx), const DumpContext& ctx) {
+    Json a = Json::array();
+    for (size_t i = 0; i < count; ++i) a.push_back(save(static_cast<const char*>(items) + i * stride, ctx));
+    return a;
+}
+
+bool loadRecord(void* value, const std::vector<FieldInfo>& fields, const Json& j, FieldContext& ctx) {
+    if (!j.is_object()) return ctx.fail("expected a record {\"field\": value, ...}");
+    const std::string outer = ctx.subPath;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const FieldInfo* info = nullptr;
+        for (const auto& f : fields)
+            if (f.name == it.key()) info = &f;
+        ctx.subPath = outer + "." + it.key();
+        if (!info) return ctx.fail("unknown field");
+        if (!info->load(value, it.value(), ctx)) return false;
+    }
+    ctx.subPath = outer;
+    return true;
+}
+
+Json saveRecord(const void* value, const std::vector<FieldInfo>& fields, const DumpContext& ctx) {
+    Json o = Json::object();
+    for (const auto& f : fields) o[f.name] = f.save(value, ctx);
+    return o;
 }
 
 Json saveFloats(const float* v, int n) {

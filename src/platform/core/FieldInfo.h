@@ -122,11 +122,35 @@ struct FieldTraits; // no definition: a field of an unsupported kind fails to co
 template <class V>
 concept FieldKind = requires { FieldTraits<V>::kind(); };
 
+// The type-independent halves of the readers and writers below, out of line:
+// each kind's own reader is then a call and a store, not a copy of the checks
+// and their messages (the browser download pays for every copy).
+namespace detail {
+// An integer within [min, max]; false (and the message) otherwise.
+bool loadInteger(int64_t* out, int64_t min, int64_t max, const Json& j, FieldContext& ctx);
+bool loadNumber(double* out, const Json& j, FieldContext& ctx);
+// The index of the name j gives (or j itself, a number) among names.
+bool loadEnumIndex(std::size_t* out, const std::vector<std::string>& names, const Json& j, FieldContext& ctx);
+} // namespace detail
+
 template <class V>
     requires std::is_integral_v<V> && (!std::is_same_v<V, bool>)
 struct FieldTraits<V> {
     static std::string kind() { return "integer"; }
     static bool load(V& out, const Json& j, FieldContext& ctx) {
+        if constexpr (sizeof(V) < sizeof(int64_t) || std::is_signed_v<V>) {
+            int64_t i;
+            if (!detail::loadInteger(&i, int64_t(std::numeric_limits<V>::min()), int64_t(std::numeric_limits<V>::max()), j,
+                                     ctx))
+                return false;
+            out = V(i);
+            return true;
+        } else {
+            return loadWide(out, j, ctx);
+        }
+    }
+    // Unsigned 64-bit fields, whose top half an int64_t cannot hold.
+    static bool loadWide(V& out, const Json& j, FieldContext& ctx) {
         double d;
         if (j.is_number_integer()) {
             const auto i = j.get<int64_t>();
@@ -162,8 +186,9 @@ template <class V>
 struct FieldTraits<V> {
     static std::string kind() { return "number"; }
     static bool load(V& out, const Json& j, FieldContext& ctx) {
-        if (!j.is_number()) return ctx.fail("expected a number");
-        out = j.get<V>();
+        double d;
+        if (!detail::loadNumber(&d, j, ctx)) return false;
+        out = V(d);
         return true;
     }
     static Json save(const V& v, const DumpContext&) {
@@ -217,23 +242,10 @@ template <class E>
 struct FieldTraits<E> {
     static std::string kind() { return "one of " + detail::joinNames(lwEnumNames(static_cast<E*>(nullptr))); }
     static bool load(E& out, const Json& j, FieldContext& ctx) {
-        const auto& names = lwEnumNames(static_cast<E*>(nullptr));
-        if (j.is_string()) {
-            const auto s = j.get<std::string>();
-            for (size_t i = 0; i < names.size(); ++i)
-                if (names[i] == s) {
-                    out = E(i);
-                    return true;
-                }
-            return ctx.fail("unknown value \"" + s + "\"; expected " + kind());
-        }
-        if (j.is_number_integer()) {
-            const auto i = j.get<int64_t>();
-            if (i < 0 || size_t(i) >= names.size()) return ctx.fail("value " + j.dump() + " out of range; expected " + kind());
-            out = E(i);
-            return true;
-        }
-        return ctx.fail("expected " + kind());
+        std::size_t i;
+        if (!detail::loadEnumIndex(&i, lwEnumNames(static_cast<E*>(nullptr)), j, ctx)) return false;
+        out = E(i);
+        return true;
     }
     static Json save(const E& v, const DumpContext&) { return enumName(v); }
 };
@@ -259,27 +271,27 @@ struct FieldTraits<ObjectRef> {
     }
 };
 
+namespace detail {
+// The component that pick finds on the object at the path j gives; null for a
+// JSON null.
+bool loadComponentRef(Component** out, const Json& j, FieldContext& ctx, Component* (*pick)(const Object&));
+Json saveComponentRef(const Component* c, const DumpContext& ctx);
+template <class T>
+Component* pickComponent(const Object& o) {
+    return o.get<T>();
+}
+} // namespace detail
+
 template <class T>
 struct FieldTraits<Ref<T>> {
     static std::string kind() { return "object path (with a component)"; }
     static bool load(Ref<T>& out, const Json& j, FieldContext& ctx) {
-        if (j.is_null()) {
-            out = nullptr;
-            return true;
-        }
-        if (!j.is_string()) return ctx.fail("expected an object path or null");
-        const auto path = j.get<std::string>();
-        Object* o = ctx.resolveObject(path);
-        if (!o) return ctx.fail("unresolved reference \"" + path + "\"");
-        T* c = o->get<T>();
-        if (!c) return ctx.fail("object \"" + path + "\" has no component of the referenced type");
-        out = c;
+        Component* c;
+        if (!detail::loadComponentRef(&c, j, ctx, &detail::pickComponent<T>)) return false;
+        out = static_cast<T*>(c);
         return true;
     }
-    static Json save(const Ref<T>& v, const DumpContext& ctx) {
-        T* c = v.get();
-        return c ? Json(ctx.pathOf(&c->object())) : Json(nullptr);
-    }
+    static Json save(const Ref<T>& v, const DumpContext& ctx) { return detail::saveComponentRef(v.get(), ctx); }
 };
 
 template <>
@@ -300,26 +312,32 @@ struct FieldTraits<TemplateRef> {
     static Json save(const TemplateRef& v, const DumpContext&) { return v ? Json(v.name()) : Json(nullptr); }
 };
 
+namespace detail {
+template <class V>
+bool loadField(void* field, const Json& j, FieldContext& ctx);
+template <class V>
+Json saveField(const void* field, const DumpContext& ctx);
+// Each item of the array j into items (j.size() of them, stride bytes apart).
+bool loadArray(const Json& j, FieldContext& ctx, void* items, std::size_t stride,
+               bool (*load)(void* item, const Json& value, FieldContext& ctx));
+Json saveArray(const void* items, std::size_t count, std::size_t stride,
+               Json (*save)(const void* item, const DumpContext& ctx), const DumpContext& ctx);
+} // namespace detail
+
 template <class V>
     requires FieldKind<V>
 struct FieldTraits<std::vector<V>> {
     static std::string kind() { return "array of " + FieldTraits<V>::kind(); }
+    // (std::vector<bool> keeps its items as bits, with no address for each.)
+    static_assert(!std::is_same_v<V, bool>, "a field cannot be a std::vector<bool>");
     static bool load(std::vector<V>& out, const Json& j, FieldContext& ctx) {
-        if (!j.is_array()) return ctx.fail("expected an array");
-        std::vector<V> items(j.size());
-        const std::string outer = ctx.subPath;
-        for (size_t i = 0; i < j.size(); ++i) {
-            ctx.subPath = outer + "[" + std::to_string(i) + "]";
-            if (!FieldTraits<V>::load(items[i], j[i], ctx)) return false;
-        }
-        ctx.subPath = outer;
+        std::vector<V> items(j.is_array() ? j.size() : 0);
+        if (!detail::loadArray(j, ctx, items.data(), sizeof(V), &detail::loadField<V>)) return false;
         out = std::move(items);
         return true;
     }
     static Json save(const std::vector<V>& v, const DumpContext& ctx) {
-        Json a = Json::array();
-        for (const auto& item : v) a.push_back(FieldTraits<V>::save(item, ctx));
-        return a;
+        return detail::saveArray(v.data(), v.size(), sizeof(V), &detail::saveField<V>, ctx);
     }
 };
 
@@ -346,9 +364,20 @@ std::ptrdiff_t memberOffset(V T::*member) {
     return offset;
 }
 
-// Out of line, so that each declared field costs its builder one call.
-void addField(std::vector<FieldInfo>& fields, std::string_view name, std::string (*kind)(), std::ptrdiff_t offset,
-              FieldInfo::LoadFn load, FieldInfo::SaveFn save);
+// What every field of one kind shares, as one constant per kind, so that a
+// field's declaration passes one address for all three.
+struct FieldOps {
+    std::string (*kind)();
+    FieldInfo::LoadFn load;
+    FieldInfo::SaveFn save;
+};
+template <class V>
+inline constexpr FieldOps fieldOps{&FieldTraits<V>::kind, &loadField<V>, &saveField<V>};
+
+// Out of line, so that each declared field costs its builder one call of four
+// constant arguments (names are C strings: a string_view would be made, and
+// measured, at every call site).
+void addField(std::vector<FieldInfo>& fields, const char* name, const FieldOps& ops, std::ptrdiff_t offset);
 } // namespace detail
 
 // ---- declaring field lists (components and plain structs) ---------------------
@@ -360,10 +389,9 @@ public:
     // A field that is a member of T or of one of its bases.
     template <class C, class V>
         requires std::is_base_of_v<C, T>
-    FieldListBuilder& field(std::string_view name, V C::*member) {
+    FieldListBuilder& field(const char* name, V C::*member) {
         static_assert(FieldKind<V>, "field: unsupported field kind; see platform/core/FieldInfo.h");
-        detail::addField(fields_, name, &FieldTraits<V>::kind, detail::memberOffset<T, V>(member),
-                         &detail::loadField<V>, &detail::saveField<V>);
+        detail::addField(fields_, name, detail::fieldOps<V>, detail::memberOffset<T, V>(member));
         return *this;
     }
 
@@ -373,6 +401,12 @@ private:
 
 template <class S>
 using StructBuilder = FieldListBuilder<S>;
+
+namespace detail {
+// Each field j names into the record at value, by its declared fields.
+bool loadRecord(void* value, const std::vector<FieldInfo>& fields, const Json& j, FieldContext& ctx);
+Json saveRecord(const void* value, const std::vector<FieldInfo>& fields, const DumpContext& ctx);
+} // namespace detail
 
 // Plain structs (records inside arrays and the like) that declare their fields:
 //   struct LevelRecord { int kind = 0; static void declare(lw::StructBuilder<LevelRecord>& s) {...} };
@@ -390,26 +424,12 @@ struct FieldTraits<S> {
     }
     static std::string kind() { return "record"; }
     static bool load(S& out, const Json& j, FieldContext& ctx) {
-        if (!j.is_object()) return ctx.fail("expected a record {\"field\": value, ...}");
-        S value = out;
-        const std::string outer = ctx.subPath;
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            const FieldInfo* info = nullptr;
-            for (const auto& f : fields())
-                if (f.name == it.key()) info = &f;
-            ctx.subPath = outer + "." + it.key();
-            if (!info) return ctx.fail("unknown field");
-            if (!info->load(&value, it.value(), ctx)) return false;
-        }
-        ctx.subPath = outer;
+        S value = out; // a record with a bad field is left as it was
+        if (!detail::loadRecord(&value, fields(), j, ctx)) return false;
         out = std::move(value);
         return true;
     }
-    static Json save(const S& v, const DumpContext& ctx) {
-        Json o = Json::object();
-        for (const auto& f : fields()) o[f.name] = f.save(&v, ctx);
-        return o;
-    }
+    static Json save(const S& v, const DumpContext& ctx) { return detail::saveRecord(&v, fields(), ctx); }
 };
 
 } // namespace lw

@@ -27,6 +27,18 @@ std::vector<StaticFieldInfo>& StaticFields::all() {
     return list;
 }
 
+bool StaticFields::addField(const char* owner, const char* name, const detail::FieldOps& ops, void* field) {
+    StaticFieldInfo info;
+    info.owner = owner;
+    info.name = name;
+    info.kind = ops.kind();
+    info.field = field;
+    info.loadField = ops.load;
+    info.saveField = ops.save;
+    all().push_back(std::move(info));
+    return true;
+}
+
 bool StaticFields::set(std::string_view assignment, std::string* error) {
     const size_t eq = assignment.find('=');
     if (eq == std::string_view::npos || eq == 0) {

@@ -44,18 +44,12 @@ public:
     static std::vector<StaticFieldInfo>& all();
 
     template <class V>
-    static bool add(std::string owner, std::string name, V* field) {
+    static bool add(const char* owner, const char* name, V* field) {
         static_assert(FieldKind<V>, "LW_STATIC_FIELD: unsupported field kind");
-        StaticFieldInfo info;
-        info.owner = std::move(owner);
-        info.name = std::move(name);
-        info.kind = FieldTraits<V>::kind();
-        info.field = field;
-        info.loadField = &detail::loadField<V>;
-        info.saveField = &detail::saveField<V>;
-        all().push_back(std::move(info));
-        return true;
+        return addField(owner, name, detail::fieldOps<V>, field);
     }
+    // The part of add() that does not depend on the field's kind, out of line.
+    static bool addField(const char* owner, const char* name, const detail::FieldOps& ops, void* field);
 
     // "Owner.field=value" or "field=value" (when only one owner has that field).
     // The value is JSON (numbers, true/false, "quoted text") or, failing that,

@@ -6,7 +6,6 @@
 #include "platform/render/Font.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace lw {
 
@@ -19,13 +18,7 @@ void TextureLibrary::loadContent() {
     contentLoaded_ = true;
     const Content* content = world_.content();
     if (!content || content->folder().empty()) return;
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::path(content->folder()) / "textures";
-    if (!std::filesystem::is_directory(folder, ec)) return;
-    std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
-        if (e.is_regular_file(ec) && e.path().extension() == ".json") files.push_back(e.path().filename().string());
-    std::sort(files.begin(), files.end()); // the same order on every machine
+    const std::vector<std::string> files = content->listFiles("textures", ".json", false);
     for (const auto& f : files) {
         const std::string rel = "textures/" + f;
         std::string text, error;

@@ -9,6 +9,7 @@
 #include <emscripten/html5.h>
 
 #include "platform/audio/ClipLibrary.h"
+#include "platform/audio/SoundRecipe.h"
 #include "platform/backends/web/LocalStoragePrefStore.h"
 #include "platform/backends/web/WebAudio.h"
 #include "platform/backends/web/WebPage.h"
@@ -22,6 +23,12 @@ namespace {
 const WebApp* running = nullptr; // for the page's frame counter below
 constexpr std::string_view kDataProblem = "The game's data could not be read. Reload the page to try again.";
 constexpr std::string_view kNoWebGL2 = "This browser cannot show the game: WebGL 2 is not available.";
+
+// For the browser test and the console: the canvas's WebGL context, by a name
+// that survives the release build's minifier.
+EM_JS(void, lw_web_expose_gl, (), {
+    Module["lanewayGLContext"] = function() { return GL.currentContext ? GL.currentContext.GLctx : null; };
+});
 } // namespace
 
 WebApp::WebApp() = default;
@@ -55,8 +62,11 @@ bool WebApp::start(const WebOptions& options) {
 bool WebApp::open(const WebOptions& options) {
     options_ = options;
     startup_.push_back({"main", emscripten_get_now()});
-    std::string error;
-    content_ = Content::open(options.contentDir, &error);
+    std::string error, pack;
+    if (!WebPage::takeContentPack(&pack))
+        error = options.contentName + ": the page did not download it";
+    else
+        content_ = Content::openPack(options.contentName, std::move(pack), &error);
     if (!content_) {
         Log::error("content", error);
         WebPage::fatal(kDataProblem);
@@ -88,6 +98,7 @@ bool WebApp::open(const WebOptions& options) {
     }
     gl_ = gl;
     emscripten_webgl_make_context_current(gl);
+    lw_web_expose_gl();
 
     startup_.push_back({"WebGL", emscripten_get_now()});
     // Before the world, so the voices it makes are the browser's.
@@ -168,17 +179,38 @@ void WebApp::frame() {
             line += std::string(&what == &startup_.front().first ? " " : ", ") + what + " " + std::to_string(int(at + 0.5));
         Log::info("web", line);
         WebPage::firstFrameDrawn();
-    } else if (frames_ == kClipsAtFrame) {
-        // Every sound is made now rather than on its first play mid-game, but
-        // only once the first frames are on screen: it takes a tenth of a
-        // second that the first frame need not wait for. A sound played
-        // before then is made when it is played.
-        const double started = emscripten_get_now();
-        const int failed = ClipLibrary::shared().loadAll(*content_);
-        Log::info("audio", std::to_string(ClipLibrary::shared().names().size()) + " sounds made in " +
-                               std::to_string(int(emscripten_get_now() - started + 0.5)) + " ms" +
-                               (failed ? ", " + std::to_string(failed) + " failed" : ""));
+    } else if (frames_ >= kClipsAtFrame && !clipsDone_) {
+        makeSomeClips();
     }
+}
+
+void WebApp::makeSomeClips() {
+    // Every sound is made now rather than on its first play mid-game, but only
+    // once the first frames are on screen, and a few at a time: all of them
+    // take a tenth of a second or two, which neither the first frame nor a
+    // tap on it should wait for. A sound played before then is made when it
+    // is played.
+    const double started = emscripten_get_now();
+    if (frames_ == kClipsAtFrame) {
+        std::string error;
+        auto names = SoundRecipe::list(*content_, &error);
+        if (!names) Log::error("audio", "no sounds: " + error);
+        clipsToMake_ = names ? std::move(*names) : std::vector<std::string>{};
+        clipsMade_ = 0;
+    }
+    ClipLibrary& clips = ClipLibrary::shared();
+    do {
+        if (clipsMade_ == clipsToMake_.size()) break;
+        const std::string& name = clipsToMake_[clipsMade_++];
+        if (!clips.find(name) && !clips.get(name, content_.get())) ++clipsFailed_;
+    } while (emscripten_get_now() - started < kClipMsPerFrame);
+    clipsMs_ += emscripten_get_now() - started;
+    if (clipsMade_ < clipsToMake_.size()) return;
+    clipsDone_ = true;
+    Log::info("audio", std::to_string(clips.names().size()) + " sounds made in " + std::to_string(int(clipsMs_ + 0.5)) +
+                           " ms over " + std::to_string(frames_ - kClipsAtFrame + 1) + " frames" +
+                           (clipsFailed_ ? ", " + std::to_string(clipsFailed_) + " failed" : ""));
+    clipsToMake_.clear();
 }
 
 void WebApp::pageHidden(bool hidden) {

@@ -1,5 +1,5 @@
 #pragma once
-// The browser backend: the page's frame loop. It opens the preloaded content,
+// The browser backend: the page's frame loop. It opens the content pack the page downloaded,
 // the preference store and a WebGL2 context on the page's canvas, loads the
 // start-up scene and then runs World::frame from the browser's animation frames
 // (at most 60 a second), with touch, mouse and keys from WebInput.
@@ -34,7 +34,7 @@ class Content;
 class World;
 
 struct WebOptions {
-    std::string contentDir = "/content"; // where --preload-file puts the bundle
+    std::string contentName = "laneway.data"; // the pack's file, for messages
     std::string canvas = "#canvas";
     std::string scene;                   // empty: build number 0
 };
@@ -78,6 +78,13 @@ private:
     uint64_t frames_ = 0; // game frames run
     std::vector<std::pair<const char*, double>> startup_; // when each step of the start was done
     static constexpr uint64_t kClipsAtFrame = 3;
+    static constexpr double kClipMsPerFrame = 6; // then the next sound waits for the next frame
+    void makeSomeClips();
+    std::vector<std::string> clipsToMake_;
+    size_t clipsMade_ = 0;
+    int clipsFailed_ = 0;
+    double clipsMs_ = 0;
+    bool clipsDone_ = false;
     GlRenderer renderer_;
     bool contextLost_ = false;
 };

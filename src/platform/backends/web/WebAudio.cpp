@@ -18,6 +18,9 @@ namespace {
 
 EM_JS(void, lw_audio_listen, (), {
     if (typeof document === "undefined" || typeof AL === "undefined") return;
+    // For the browser test and the console: the sound's AudioContext, by a
+    // name that survives the release build's minifier.
+    Module["lanewayAudioContext"] = function() { return AL.currentCtx ? AL.currentCtx.audioCtx : null; };
     var wake = function() {
         if (document.hidden) return;
         for (var id in AL.contexts) {

@@ -29,6 +29,19 @@ EM_JS(int, lw_page_touch_screen, (), {
     return typeof navigator !== "undefined" && navigator.maxTouchPoints > 0 ? 1 : 0;
 });
 
+// The page puts the downloaded pack on Module before the game starts; -1 when
+// there is none (under node, or a page of its own).
+EM_JS(int, lw_page_pack_size, (), {
+    var data = Module["lanewayData"];
+    return data && typeof data.byteLength === "number" ? data.byteLength : -1;
+});
+
+// Copies the pack into the game's memory and lets the page's copy go.
+EM_JS(void, lw_page_pack_take, (char* out), {
+    HEAPU8.set(new Uint8Array(Module["lanewayData"]), out);
+    Module["lanewayData"] = null;
+});
+
 // The parameter's length in UTF-8 bytes, copied to `out` when it fits.
 EM_JS(int, lw_page_query, (const char* name, int nameLength, char* out, int capacity), {
     if (typeof location === "undefined") return 0;
@@ -64,5 +77,13 @@ std::string WebPage::query(std::string_view name) {
 bool WebPage::askingForUpright() { return lw_page_upright() != 0; }
 
 bool WebPage::touchScreen() { return lw_page_touch_screen() != 0; }
+
+bool WebPage::takeContentPack(std::string* bytes) {
+    const int size = lw_page_pack_size();
+    if (size < 0) return false;
+    bytes->resize(size_t(size));
+    if (size > 0) lw_page_pack_take(bytes->data());
+    return true;
+}
 
 } // namespace lw

@@ -23,6 +23,9 @@ public:
     static bool askingForUpright();
     // Whether the browser reports a touch screen (it can still change: see WebInput).
     static bool touchScreen();
+    // The content pack the page downloaded before starting the game
+    // (Module.lanewayData), handed over once: false when there is none.
+    static bool takeContentPack(std::string* bytes);
 };
 
 } // namespace lw
