@@ -1,7 +1,8 @@
 // Where a WebAssembly file's bytes go: the size of every section, and of every
-// function's code by the names in its name section (link with
-// `--profiling-funcs` to keep them; `cmake --build build-web --target
-// laneway_sizes` does that into build-web/sizes/).
+// function's code by the names in its name section. Link a copy with
+// `--profiling-funcs` to keep the names, e.g. the page's own link line:
+//   cd build-web && eval "$(head -1 CMakeFiles/laneway.dir/link.txt |
+//     sed 's# -o [^ ]*laneway.js# -o /tmp/sizes/laneway.js --profiling-funcs#')"
 //   node tools/web-sizes.mjs FILE.wasm [--top N] [--group REGEX]...
 // Groups: each --group REGEX sums the functions whose name matches it (the
 // first matching group wins); without any, a few useful ones are used.
