@@ -130,7 +130,7 @@ bool PhysicsWorld::unchanged(const Entry& e, const Placement& p) const {
            same(c.dimensions(), p.dimensions);
 }
 
-bool PhysicsWorld::refresh(uint32_t slot) {
+bool PhysicsWorld::refresh(uint32_t slot, Motion* motion) {
     Entry& e = entries_[slot];
     Placement& pl = placements_[slot];
     if (unchanged(e, pl)) return false;
@@ -150,7 +150,8 @@ bool PhysicsWorld::refresh(uint32_t slot) {
         q = at.localRotation() * q;
         s = at.localScale() * s;
     }
-    if (chain != e.chain) {
+    const bool reparented = chain != e.chain;
+    if (reparented) {
         e.chain = chain;
         e.bodyStale = true;
     }
@@ -165,7 +166,15 @@ bool PhysicsWorld::refresh(uint32_t slot) {
     pl.position = p;
     pl.rotation = q;
     pl.scale = s;
+    const bool placed = !e.fresh;
+    const Bounds from = e.shape.bounds;
+    const glm::vec3 fromCenter = e.shape.center;
     e.shape = c.shapeAt(p, q, s);
+    if (motion && placed) {
+        motion->from = from;
+        motion->delta = e.shape.center - fromCenter;
+        motion->reparented = reparented;
+    }
     return true;
 }
 
@@ -181,12 +190,23 @@ void PhysicsWorld::physicsStep(World& world) {
         for (Rigidbody* b : bodies_) b->step(dt, gravity);
 
     changed_.clear();
+    sweeps_.clear();
+    const float reach = dt > 0 ? maxSweepSpeed * dt : 0.0f;
+    const float reach2 = reach * reach;
+    Motion motion;
     const uint32_t count = uint32_t(entries_.size());
     for (uint32_t i = 0; i < count; ++i) {
         Entry& e = entries_[i];
         if (!e.collider) continue;
-        bool changed = refresh(i);
-        if (changed) grid_.update(i, e.shape.bounds);
+        const bool placed = !e.fresh;
+        bool changed = refresh(i, &motion);
+        if (!changed) {
+            // The common case by far: nothing to do unless a flag changed.
+            if (placed && e.trigger == e.collider->isTrigger && !e.bodyStale) continue;
+        } else {
+            grid_.update(i, e.shape.bounds);
+        }
+        bool sweep = changed && placed && !motion.reparented;
         if (e.fresh) {
             e.fresh = false;
             changed = true;
@@ -194,6 +214,7 @@ void PhysicsWorld::physicsStep(World& world) {
         if (e.trigger != e.collider->isTrigger) {
             e.trigger = e.collider->isTrigger;
             changed = true;
+            sweep = false;
         }
         if (e.bodyStale) {
             e.bodyStale = false;
@@ -201,12 +222,26 @@ void PhysicsWorld::physicsStep(World& world) {
             if (body != e.body) {
                 e.body = body;
                 changed = true;
+                sweep = false;
             }
         }
-        if (changed) changed_.push_back(i);
+        if (!changed) continue;
+        changed_.push_back(i);
+        // Only a kinematic body's drive is followed; a jump is met where it lands.
+        if (sweep && e.body && e.body->isKinematic && e.body->teleportedBeforeStep_ != steps_ + 1) {
+            const float d2 = glm::dot(motion.delta, motion.delta);
+            if (d2 > 0.0f && d2 <= reach2) {
+                e.swept = true;
+                Bounds both = e.shape.bounds;
+                both.min = glm::min(both.min, motion.from.min);
+                both.max = glm::max(both.max, motion.from.max);
+                sweeps_.push_back({i, both, motion.delta});
+            }
+        }
     }
     freshSlots_.clear();
     updateContacts();
+    ++steps_;
     deliver();
 }
 
@@ -218,6 +253,15 @@ PhysicsWorld::PairKey PhysicsWorld::key(uint32_t a, uint32_t b) const {
 bool PhysicsWorld::canTrigger(const Entry& a, const Entry& b) const {
     // Level geometry (no body) never triggers itself, nor does a body touch itself.
     return (a.trigger || b.trigger) && (a.body || b.body) && a.body != b.body;
+}
+
+void PhysicsWorld::addSweptContact(uint32_t a, const glm::vec3& motionA, uint32_t b, const glm::vec3& motionB) {
+    const Entry& ea = entries_[a];
+    const Entry& eb = entries_[b];
+    const bool stays = ea.shape.overlaps(eb.shape);
+    float entry;
+    if (sweptOverlap(ea.shape, motionA, eb.shape, motionB, &entry)) begun_.push_back({key(a, b), entry, stays});
+    else if (stays) begun_.push_back({key(a, b), 1.0f, true}); // touching only within rounding at the end
 }
 
 void PhysicsWorld::updateContacts() {
@@ -234,22 +278,64 @@ void PhysicsWorld::updateContacts() {
         e.partners.clear();
     }
     sortUnique(ended_);
+    // Changed colliders that were not swept meet what overlaps them now. Pairs
+    // with a swept collider are left to its own search below.
     for (uint32_t i : changed_) {
         const Entry& e = entries_[i];
+        if (e.swept) continue;
         grid_.query(e.shape.bounds, [&](uint32_t j) {
             if (j == i) return;
             const Entry& o = entries_[j];
-            if (canTrigger(e, o) && e.shape.overlaps(o.shape)) begun_.push_back(key(i, j));
+            if (!o.swept && canTrigger(e, o) && e.shape.overlaps(o.shape)) begun_.push_back({key(i, j), 1.0f, true});
         });
     }
-    sortUnique(begun_);
-    for (const PairKey& k : begun_) {
-        entries_[k.low].partners.push_back(k.high);
-        entries_[k.high].partners.push_back(k.low);
+    // A swept collider meets whatever lies within the bounds of its whole path
+    // and touched it on the way...
+    const glm::vec3 still(0.0f);
+    for (const Sweep& s : sweeps_) {
+        const Entry& e = entries_[s.slot];
+        grid_.query(s.reach, [&](uint32_t j) {
+            if (j == s.slot) return;
+            const Entry& o = entries_[j];
+            if (!o.swept && canTrigger(e, o)) addSweptContact(s.slot, s.motion, j, still);
+        });
     }
-    // New contacts: found now, not there before.
+    // ...and two swept colliders are followed together, as the grid holds each
+    // where it ended: sorted along z, only neighbours whose paths' bounds meet.
+    if (sweeps_.size() > 1) {
+        std::sort(sweeps_.begin(), sweeps_.end(),
+                  [](const Sweep& a, const Sweep& b) { return a.reach.min.z < b.reach.min.z; });
+        for (size_t a = 0; a < sweeps_.size(); ++a) {
+            const Sweep& sa = sweeps_[a];
+            for (size_t b = a + 1; b < sweeps_.size() && sweeps_[b].reach.min.z <= sa.reach.max.z; ++b) {
+                const Sweep& sb = sweeps_[b];
+                if (sa.reach.overlaps(sb.reach) && canTrigger(entries_[sa.slot], entries_[sb.slot]))
+                    addSweptContact(sa.slot, sa.motion, sb.slot, sb.motion);
+            }
+        }
+    }
+    for (const Sweep& s : sweeps_) entries_[s.slot].swept = false;
+
+    sortUnique(begun_);
+    for (const Contact& c : begun_) {
+        if (!c.stays) continue; // swept through and out: met, but not a contact afterwards
+        entries_[c.key.low].partners.push_back(c.key.high);
+        entries_[c.key.high].partners.push_back(c.key.low);
+    }
+    // New contacts: found now, not there before; in the order they began
+    // along the step, then in creation order.
     toDeliver_.clear();
-    std::set_difference(begun_.begin(), begun_.end(), ended_.begin(), ended_.end(), std::back_inserter(toDeliver_));
+    size_t k = 0;
+    bool swept = false;
+    for (const Contact& c : begun_) {
+        while (k < ended_.size() && ended_[k] < c.key) ++k;
+        if (k < ended_.size() && ended_[k] == c.key) continue;
+        toDeliver_.push_back(c);
+        swept |= c.entry < 1.0f;
+    }
+    if (swept)
+        std::stable_sort(toDeliver_.begin(), toDeliver_.end(),
+                         [](const Contact& a, const Contact& b) { return a.entry < b.entry; });
 }
 
 void PhysicsWorld::deliver() {
@@ -263,9 +349,9 @@ void PhysicsWorld::deliver() {
     auto bodyObject = [&](const Entry& e) {
         return e.body && &e.body->object() != &e.collider->object() ? e.body->object().handle() : Handle{};
     };
-    for (const PairKey& k : toDeliver_) {
-        const Entry& a = entries_[k.low];
-        const Entry& b = entries_[k.high];
+    for (const Contact& c : toDeliver_) {
+        const Entry& a = entries_[c.key.low];
+        const Entry& b = entries_[c.key.high];
         list.push_back({a.collider->handle(), b.collider->handle(), bodyObject(a), bodyObject(b)});
     }
     // Receivers may destroy, disable or add anything: everything is looked up
