@@ -24,6 +24,13 @@ ColliderShape ColliderShape::box(const glm::vec3& center, const glm::quat& rotat
     const glm::mat3& a = s.axes;
     const glm::vec3 e = glm::abs(a[0]) * s.halfSize.x + glm::abs(a[1]) * s.halfSize.y + glm::abs(a[2]) * s.halfSize.z;
     s.bounds = Bounds::fromCenterExtents(center, e);
+    // Straight track pieces and cars driving along it are turned by 0 or 180
+    // degrees, which a quaternion gives only to within rounding.
+    auto alongAnAxis = [](const glm::vec3& v) {
+        const glm::vec3 m = glm::abs(v);
+        return int(m.x > 1e-6f) + int(m.y > 1e-6f) + int(m.z > 1e-6f) == 1;
+    };
+    s.aligned = alongAnAxis(a[0]) && alongAnAxis(a[1]) && alongAnAxis(a[2]);
     return s;
 }
 
@@ -108,7 +115,7 @@ namespace {
 
 // Narrows [t0, t1] to the part of the step in which a separation along one
 // axis, p0 + t v, stays within the shapes' combined reach r on that axis.
-bool narrow(float p0, float v, float r, float& t0, float& t1) {
+inline bool narrow(float p0, float v, float r, float& t0, float& t1) {
     if (v == 0.0f) return std::abs(p0) <= r;
     float a = (-r - p0) / v, b = (r - p0) / v;
     if (a > b) std::swap(a, b);
@@ -220,6 +227,20 @@ bool sweptOverlap(const ColliderShape& a, const glm::vec3& motionA, const Collid
     // Everything relative to a: b starts at d0 from it and moves by w.
     const glm::vec3 d0 = (b.center - motionB) - (a.center - motionA);
     const glm::vec3 w = motionB - motionA;
+    // First the bounds, which hold each shape whatever its kind: most
+    // candidates of a sweep never share a moment there.
+    {
+        float t0 = 0.0f, t1 = 1.0f;
+        const glm::vec3 bd0 = (b.bounds.center() - motionB) - (a.bounds.center() - motionA);
+        const glm::vec3 reach = a.bounds.extents() + b.bounds.extents();
+        for (int i = 0; i < 3; ++i)
+            if (!narrow(bd0[i], w[i], reach[i], t0, t1)) return false;
+        // Two boxes along the world axes are their bounds: that was the whole test.
+        if (a.aligned && b.aligned) {
+            *entry = t0;
+            return true;
+        }
+    }
     if (a.kind == ColliderShape::Kind::Box && b.kind == ColliderShape::Kind::Box) return sweptBoxBox(a, b, d0, w, entry);
     if (a.kind == ColliderShape::Kind::Box) return sweptBoxSphere(a, d0, w, b.radius, entry);
     if (b.kind == ColliderShape::Kind::Box) return sweptBoxSphere(b, -d0, -w, a.radius, entry);

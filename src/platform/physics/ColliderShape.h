@@ -18,6 +18,7 @@ struct ColliderShape {
     glm::vec3 halfSize{0.0f}; // box
     float radius = 0.0f;      // sphere
     Bounds bounds;
+    bool aligned = false;     // a box along the world axes (to rounding): its bounds are the box
 
     static ColliderShape box(const glm::vec3& center, const glm::quat& rotation, const glm::vec3& halfSize);
     static ColliderShape sphere(const glm::vec3& center, float radius);

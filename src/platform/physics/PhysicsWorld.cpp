@@ -69,6 +69,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     } else {
         slot = uint32_t(entries_.size());
         entries_.emplace_back();
+        watch_.emplace_back();
         placements_.emplace_back();
     }
     Entry& e = entries_[slot];
@@ -76,6 +77,12 @@ void PhysicsWorld::addCollider(Collider& c) {
     e.collider = &c;
     e.serial = c.handle().serial;
     e.trigger = c.isTrigger;
+    Watch& w = watch_[slot];
+    w = Watch{};
+    w.collider = &c;
+    w.transform = &c.object().transform();
+    w.sizeCount = c.sizeCount_;
+    w.trigger = c.isTrigger;
     c.slot_ = int(slot);
     refresh(slot);
     grid_.insert(slot, e.shape.bounds);
@@ -94,6 +101,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     grid_.remove(slot);
     e.collider = nullptr;
     e.body = nullptr;
+    watch_[slot] = Watch{};
     freeSlots_.push_back(slot);
     c.slot_ = -1;
     --colliderCount_;
@@ -116,24 +124,70 @@ void PhysicsWorld::markBodiesStale(const Object& root) {
         stack.pop_back();
         for (const auto& c : o->components())
             if (auto* col = dynamic_cast<Collider*>(c.get()))
-                if (col->slot_ >= 0) entries_[size_t(col->slot_)].bodyStale = true;
+                if (col->slot_ >= 0) {
+                    entries_[size_t(col->slot_)].bodyStale = true;
+                    watch_[size_t(col->slot_)].look = true;
+                }
         for (const Object* child : o->children()) stack.push_back(child);
     }
 }
 
 // ---- the step ---------------------------------------------------------------------
 
-bool PhysicsWorld::unchanged(const Entry& e, const Placement& p) const {
+namespace {
+// The collider's size fields against the copy taken when its shape was built.
+inline bool sameSize(const float* fields, const float* copy, uint8_t count) {
+    return fields[0] == copy[0] && (count < 2 || (fields[1] == copy[1] && fields[2] == copy[2]));
+}
+} // namespace
+
+bool PhysicsWorld::unchanged(const Entry& e, const Watch& w) const {
     if (e.fresh) return false;
-    const Collider& c = *e.collider;
-    return c.object().transform().worldStamp() == p.stamp && same(c.center, p.center) &&
-           same(c.dimensions(), p.dimensions);
+    const Collider& c = *w.collider;
+    return w.transform->worldStamp() == w.stamp && same(c.center, w.center) &&
+           sameSize(c.sizeFields_, w.size, w.sizeCount);
+}
+
+// The check of every collider, the one part of the step whose cost grows with
+// the whole track. It is kept apart and small, with everything it calls made
+// inline: the size-optimized browser build would otherwise make several calls
+// per collider. Natively the next records' colliders and transforms are asked
+// for ahead, as each record points elsewhere in memory.
+#if defined(__GNUC__) || defined(__clang__)
+[[gnu::flatten]]
+#endif
+size_t PhysicsWorld::findLooks() {
+    const size_t count = watch_.size();
+    looks_.resize(count);
+    uint32_t* out = looks_.data();
+    const Watch* w = watch_.data();
+    size_t found = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const Watch& x = w[i];
+#if (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
+        constexpr size_t ahead = 24;
+        if (i + ahead < count && w[i + ahead].collider) {
+            __builtin_prefetch(&w[i + ahead].collider->center);
+            __builtin_prefetch(reinterpret_cast<const char*>(w[i + ahead].transform) + sizeof(Transform) - 1);
+        }
+#endif
+        if (!x.collider) continue;
+        const Collider& c = *x.collider;
+        // One test of all the fields, without a branch for each.
+        const unsigned still = unsigned(!x.look) & unsigned(x.transform->worldStamp() == x.stamp) &
+                               unsigned(c.isTrigger == x.trigger) & unsigned(c.center.x == x.center.x) &
+                               unsigned(c.center.y == x.center.y) & unsigned(c.center.z == x.center.z) &
+                               unsigned(sameSize(c.sizeFields_, x.size, x.sizeCount));
+        if (!still) out[found++] = uint32_t(i);
+    }
+    return found;
 }
 
 bool PhysicsWorld::refresh(uint32_t slot, Motion* motion) {
     Entry& e = entries_[slot];
+    Watch& w = watch_[slot];
     Placement& pl = placements_[slot];
-    if (unchanged(e, pl)) return false;
+    if (unchanged(e, w)) return false;
     // Compose the world placement in one walk up the parents (the same
     // arithmetic as Transform), noting the ancestry on the way.
     const Collider& c = *e.collider;
@@ -154,15 +208,15 @@ bool PhysicsWorld::refresh(uint32_t slot, Motion* motion) {
     if (reparented) {
         e.chain = chain;
         e.bodyStale = true;
+        w.look = true;
     }
-    pl.stamp = t.worldStamp();
-    const glm::vec3 dimensions = c.dimensions();
+    w.stamp = t.worldStamp();
     // A fresh entry has no shape yet; otherwise values set again unchanged move nothing.
-    if (!e.fresh && same(p, pl.position) && same(q, pl.rotation) && same(s, pl.scale) && same(c.center, pl.center) &&
-        same(dimensions, pl.dimensions))
+    if (!e.fresh && same(p, pl.position) && same(q, pl.rotation) && same(s, pl.scale) && same(c.center, w.center) &&
+        sameSize(c.sizeFields_, w.size, w.sizeCount))
         return false;
-    pl.center = c.center;
-    pl.dimensions = dimensions;
+    w.center = c.center;
+    for (int k = 0; k < w.sizeCount; ++k) w.size[k] = c.sizeFields_[k];
     pl.position = p;
     pl.rotation = q;
     pl.scale = s;
@@ -194,18 +248,14 @@ void PhysicsWorld::physicsStep(World& world) {
     const float reach = dt > 0 ? maxSweepSpeed * dt : 0.0f;
     const float reach2 = reach * reach;
     Motion motion;
-    const uint32_t count = uint32_t(entries_.size());
-    for (uint32_t i = 0; i < count; ++i) {
+    const size_t looks = findLooks();
+    for (size_t n = 0; n < looks; ++n) {
+        const uint32_t i = looks_[n];
         Entry& e = entries_[i];
-        if (!e.collider) continue;
+        Watch& w = watch_[i];
         const bool placed = !e.fresh;
         bool changed = refresh(i, &motion);
-        if (!changed) {
-            // The common case by far: nothing to do unless a flag changed.
-            if (placed && e.trigger == e.collider->isTrigger && !e.bodyStale) continue;
-        } else {
-            grid_.update(i, e.shape.bounds);
-        }
+        if (changed) grid_.update(i, e.shape.bounds);
         bool sweep = changed && placed && !motion.reparented;
         if (e.fresh) {
             e.fresh = false;
@@ -213,6 +263,7 @@ void PhysicsWorld::physicsStep(World& world) {
         }
         if (e.trigger != e.collider->isTrigger) {
             e.trigger = e.collider->isTrigger;
+            w.trigger = e.trigger;
             changed = true;
             sweep = false;
         }
@@ -225,6 +276,7 @@ void PhysicsWorld::physicsStep(World& world) {
                 sweep = false;
             }
         }
+        w.look = false;
         if (!changed) continue;
         changed_.push_back(i);
         // Only a kinematic body's drive is followed; a jump is met where it lands.
@@ -258,10 +310,17 @@ bool PhysicsWorld::canTrigger(const Entry& a, const Entry& b) const {
 void PhysicsWorld::addSweptContact(uint32_t a, const glm::vec3& motionA, uint32_t b, const glm::vec3& motionB) {
     const Entry& ea = entries_[a];
     const Entry& eb = entries_[b];
+    const PairKey k = key(a, b);
     const bool stays = ea.shape.overlaps(eb.shape);
+    if (std::binary_search(ended_.begin(), ended_.end(), k)) {
+        // A contact from the last step: it goes on or it is over, and either
+        // way nothing is delivered, so the way between does not matter.
+        if (stays) begun_.push_back({k, 1.0f, true});
+        return;
+    }
     float entry;
-    if (sweptOverlap(ea.shape, motionA, eb.shape, motionB, &entry)) begun_.push_back({key(a, b), entry, stays});
-    else if (stays) begun_.push_back({key(a, b), 1.0f, true}); // touching only within rounding at the end
+    if (sweptOverlap(ea.shape, motionA, eb.shape, motionB, &entry)) begun_.push_back({k, entry, stays});
+    else if (stays) begun_.push_back({k, 1.0f, true}); // touching only within rounding at the end
 }
 
 void PhysicsWorld::updateContacts() {
@@ -334,8 +393,9 @@ void PhysicsWorld::updateContacts() {
         swept |= c.entry < 1.0f;
     }
     if (swept)
-        std::stable_sort(toDeliver_.begin(), toDeliver_.end(),
-                         [](const Contact& a, const Contact& b) { return a.entry < b.entry; });
+        std::sort(toDeliver_.begin(), toDeliver_.end(), [](const Contact& a, const Contact& b) {
+            return a.entry != b.entry ? a.entry < b.entry : a.key < b.key;
+        });
 }
 
 void PhysicsWorld::deliver() {

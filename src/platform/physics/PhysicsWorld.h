@@ -40,6 +40,7 @@ namespace lw {
 class Collider;
 class Object;
 class Rigidbody;
+class Transform;
 class World;
 
 class PhysicsWorld : public WorldService {
@@ -110,15 +111,25 @@ private:
         ColliderShape shape;
         std::vector<uint32_t> partners; // slots it is in trigger contact with
     };
-    // What a collider's world shape was built from. The transform's world stamp
-    // says in O(1) whether the placement may have moved (own or any ancestor's
-    // change, a new parent); `center` and the size fields are plain fields of
-    // the collider, so they are compared. The composed placement is kept so
-    // that a re-set to the same values is no move.
-    struct Placement {
+    // What the per-step check of a collider reads, one record per slot in a
+    // list of its own, so that a still track costs a walk along this list and
+    // two reads elsewhere per collider: its transform's world stamp, which
+    // says in O(1) whether the placement may have moved (own or any
+    // ancestor's change, a new parent), and its own `center`, trigger flag and
+    // size fields, plain fields that are compared.
+    struct Watch {
+        const Collider* collider = nullptr; // null: free slot
+        const Transform* transform = nullptr;
         uint64_t stamp = 0;
         glm::vec3 center{0.0f};
-        glm::vec3 dimensions{0.0f};
+        float size[3] = {0.0f, 0.0f, 0.0f};
+        uint8_t sizeCount = 0;
+        bool trigger = false;
+        bool look = true; // taken up by the next step whatever the check says (fresh, body stale)
+    };
+    // The composed placement a shape was built from, kept so that a re-set to
+    // the same values is no move.
+    struct Placement {
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
@@ -160,7 +171,8 @@ private:
     // Re-reads the placement; true when the shape had to be rebuilt. With
     // `motion`, a rebuilt shape that had a placement before tells how it moved.
     bool refresh(uint32_t slot, Motion* motion = nullptr);
-    bool unchanged(const Entry& e, const Placement& p) const;
+    bool unchanged(const Entry& e, const Watch& w) const;
+    size_t findLooks();
     void placeFreshColliders();
     PairKey key(uint32_t a, uint32_t b) const;
     bool canTrigger(const Entry& a, const Entry& b) const;
@@ -171,12 +183,14 @@ private:
     World& world_;
     BroadPhase grid_;
     std::vector<Entry> entries_;
-    std::vector<Placement> placements_; // by slot, apart from the entries: the per-step scan reads only these
+    std::vector<Watch> watch_;          // by slot, apart from the entries: the per-step check reads only these
+    std::vector<Placement> placements_; // by slot
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> freshSlots_; // enabled since the last step
     size_t colliderCount_ = 0;
     std::vector<Rigidbody*> bodies_;   // in enable order
     // Scratch kept between steps to avoid allocations.
+    std::vector<uint32_t> looks_; // slots the check picked out
     std::vector<uint32_t> changed_;
     std::vector<Sweep> sweeps_;
     std::vector<PairKey> ended_;

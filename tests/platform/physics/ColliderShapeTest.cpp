@@ -74,6 +74,10 @@ TEST(ColliderShape, SweptTestsFindTheFirstTouchAlongTheMotion) {
         {"straight through a thin gate", moved(unit, {0, 0, 30}), {0, 0, 60}, gate, none, 28.5f / 60.0f},
         {"the gate is the mover", gate, {0, 0, -60}, moved(unit, {0, 0, 30}), none, 28.5f / 60.0f},
         {"beside the gate", moved(unit, {4, 0, 30}), {0, 0, 60}, gate, none, -1},
+        // Turned a quarter, the gate is 2 wide and 6 deep.
+        {"beside a turned gate", moved(unit, {2, 0, 30}), {0, 0, 60}, box({0, 0, 0}, {0, 90, 0}, {6, 2, 2}), none, -1},
+        {"through a turned gate", moved(unit, {1, 0, 30}), {0, 0, 60}, box({0, 0, 0}, {0, 90, 0}, {6, 2, 2}), none,
+         26.5f / 60.0f},
         {"stops short", moved(unit, {0, 0, -2}), {0, 0, 28}, gate, none, -1},
         {"overlapping from the start", moved(unit, {0, 0, 10}), {0, 0, 10}, gate, none, 0},
         {"both moving the same way", moved(unit, {0, 0, 30}), {0, 0, 60}, gate, {0, 0, 60}, -1},
