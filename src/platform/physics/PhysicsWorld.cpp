@@ -81,6 +81,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     w = Watch{};
     w.collider = &c;
     w.transform = &c.object().transform();
+    w.sizeFields = c.sizeFields_;
     w.sizeCount = c.sizeCount_;
     w.trigger = c.isTrigger;
     c.slot_ = int(slot);
@@ -145,7 +146,7 @@ bool PhysicsWorld::unchanged(const Entry& e, const Watch& w) const {
     if (e.fresh) return false;
     const Collider& c = *w.collider;
     return w.transform->worldStamp() == w.stamp && same(c.center, w.center) &&
-           sameSize(c.sizeFields_, w.size, w.sizeCount);
+           sameSize(w.sizeFields, w.size, w.sizeCount);
 }
 
 // The check of every collider, the one part of the step whose cost grows with
@@ -177,7 +178,7 @@ size_t PhysicsWorld::findLooks() {
         const unsigned still = unsigned(!x.look) & unsigned(x.transform->worldStamp() == x.stamp) &
                                unsigned(c.isTrigger == x.trigger) & unsigned(c.center.x == x.center.x) &
                                unsigned(c.center.y == x.center.y) & unsigned(c.center.z == x.center.z) &
-                               unsigned(sameSize(c.sizeFields_, x.size, x.sizeCount));
+                               unsigned(sameSize(x.sizeFields, x.size, x.sizeCount));
         if (!still) out[found++] = uint32_t(i);
     }
     return found;
@@ -213,10 +214,10 @@ bool PhysicsWorld::refresh(uint32_t slot, Motion* motion) {
     w.stamp = t.worldStamp();
     // A fresh entry has no shape yet; otherwise values set again unchanged move nothing.
     if (!e.fresh && same(p, pl.position) && same(q, pl.rotation) && same(s, pl.scale) && same(c.center, w.center) &&
-        sameSize(c.sizeFields_, w.size, w.sizeCount))
+        sameSize(w.sizeFields, w.size, w.sizeCount))
         return false;
     w.center = c.center;
-    for (int k = 0; k < w.sizeCount; ++k) w.size[k] = c.sizeFields_[k];
+    for (int k = 0; k < w.sizeCount; ++k) w.size[k] = w.sizeFields[k];
     pl.position = p;
     pl.rotation = q;
     pl.scale = s;

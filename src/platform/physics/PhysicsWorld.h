@@ -120,6 +120,7 @@ private:
     struct Watch {
         const Collider* collider = nullptr; // null: free slot
         const Transform* transform = nullptr;
+        const float* sizeFields = nullptr; // the collider's own, read in place
         uint64_t stamp = 0;
         glm::vec3 center{0.0f};
         float size[3] = {0.0f, 0.0f, 0.0f};
