@@ -133,20 +133,41 @@ struct Level {
     }
 };
 
-void BM_PhysicsStep(benchmark::State& state) {
+// One step of the movers at `step` units (2.5: 150 units per second at 60
+// frames per second; 50: the same speed in the longest frame, 1/3 s, where
+// the step follows each mover along 50 units of track).
+void stepMovers(benchmark::State& state, float step, float dt) {
     Level level(int(state.range(0)));
     lw::PhysicsWorld& physics = level.world.service<lw::PhysicsWorld>();
+    level.world.frame(dt); // the step reads the frame time of the clock
     for (auto _ : state) {
         for (lw::Object* m : level.movers) {
             glm::vec3 p = m->transform().position();
-            p.z = p.z > 5000 ? 0 : p.z + 2.5f;
+            p.z = p.z > 5000 ? 0 : p.z + step;
             m->transform().setPosition(p);
         }
         physics.physicsStep(level.world);
     }
     state.counters["colliders"] = double(physics.colliderCount());
 }
+
+void BM_PhysicsStep(benchmark::State& state) { stepMovers(state, 2.5f, 1.0f / 60.0f); }
 BENCHMARK(BM_PhysicsStep)->Arg(kTrackColliders)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStepLongFrame(benchmark::State& state) { stepMovers(state, 50.0f, 1.0f / 3.0f); }
+BENCHMARK(BM_PhysicsStepLongFrame)->Arg(kTrackColliders)->Unit(benchmark::kMicrosecond);
+
+// Nothing moves: what the per-step check of every collider costs on its own
+// (the counter is the time per collider).
+void BM_PhysicsStepStill(benchmark::State& state) {
+    Level level(int(state.range(0)));
+    lw::PhysicsWorld& physics = level.world.service<lw::PhysicsWorld>();
+    for (auto _ : state) physics.physicsStep(level.world);
+    state.counters["perCollider"] = benchmark::Counter(double(physics.colliderCount()),
+                                                       benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PhysicsStepStill)->Arg(kTrackColliders)->Unit(benchmark::kMicrosecond);
 
 // The game's per-frame rays: the car's look down and its two lane-block line
 // tests, a traffic car's 5-unit look ahead, and one long look along the road.

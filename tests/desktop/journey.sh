@@ -80,6 +80,7 @@ money="$(sqlite3 "$work/progress.sqlite" "select value from prefs where key = 'T
 echo "$stored"; echo "TotalMoney=$money"
 expected=$'Theme1UnlockedLevels=1\nTotalGold=0\nUnlockedCars=1_0_0_0_0_'
 [ "$stored" = "$expected" ] || fail "stored progress: $stored"
-# Real time: a slow frame can cost a bonus, but the mission's reward is paid.
-[ "$money" -ge 2000 ] && [ "$money" -le 3600 ] || fail "stored money: $money"
+# Real time, yet a slow frame costs no bonus (the car is followed along its
+# whole move, so it cannot jump a ramp's trigger): the fixed-step pay-out.
+[ "$money" = 3600 ] || fail "stored money: $money"
 echo "PASS"

@@ -271,6 +271,39 @@ TEST_F(Contacts, GatesAndPromptsAreNotMissedInTheLongestFrame) {
     }
 }
 
+// Ramps and boost pads are only a few units deep: a frame that long carries
+// the car right across one. The car is followed along its whole move, so it
+// still takes the ramp or the boost, once. (A frame's move is met by the next
+// frame's physics step, as every move is.)
+TEST_F(Contacts, RampsAndBoostPadsAreNotMissedInTheLongestFrame) {
+    for (const char* pad : {"driving/Ramp", "driving/Boost"}) {
+        SCOPED_TRACE(pad);
+        const bool ramp = std::string(pad) == "driving/Ramp";
+        begin(1);
+        steerable();
+        const Scores before = scores();
+        const lw::Handle o = ahead(pad, 25.0f)->handle();
+        const float from = carZ();
+        frame(1.0f / 3.0f);
+        ASSERT_GT(carZ() - from, 40.0f) << "the car went past the whole pad in one frame";
+        frame(1.0f / 3.0f);
+        lw::Object* left = world->resolve(o); // a boost pad is taken away
+        EXPECT_TRUE(!left || !colliderOn(left)) << "used up";
+        const Scores after = scores();
+        EXPECT_EQ(after.jump - before.jump, ramp ? 400 : 0);
+        EXPECT_EQ(after.boost - before.boost, ramp ? 0 : 200);
+        if (ramp) {
+            EXPECT_EQ(car->_state, CarState::flying);
+        } else {
+            EXPECT_GT(gm->_carSpeed, 200.0f) << "boosted";
+        }
+        frame(1.0f / 3.0f);
+        EXPECT_EQ(scores().current, after.current) << "and only once";
+        if (lw::Object* still = world->resolve(o)) world->destroy(still);
+        frame();
+    }
+}
+
 TEST_F(Contacts, ARampLaunchesOnlyThePlayerAndOnlyOnce) {
     begin(1);
     lw::Object* ramp = ahead("driving/Ramp", 8.0f, 7.0f);

@@ -129,13 +129,13 @@ test('a first visit by touch: menu, garage tutorial, a won first mission, back t
         Object.fromEntries(['UnlockedCars', 'TotalGold', 'TotalMoney', 'Theme1UnlockedLevels', 'UnlockedTheme1Stars']
           .map((k) => [k, localStorage.getItem('laneway:' + k)])));
     // The page runs in real time at whatever frame rate the software renderer
-    // manages, so the bonuses picked up may differ from a fixed-step run: the
-    // mission is won (reward 2000) and mission 1 counts as done either way.
+    // manages. A slow frame no longer costs a bonus (the car is followed along
+    // its whole move, so it cannot jump a ramp's or a boost's trigger): the
+    // pay-out is the fixed-step run's, the reward 2000 and every bonus.
     const kept = await stored();
-    const money = Number(String(kept.TotalMoney).replace('i:', ''));
-    assert.ok(money >= 2000 && money <= 3600, `money from the mission: ${kept.TotalMoney}`);
-    assert.deepEqual({ ...kept, TotalMoney: undefined, UnlockedTheme1Stars: undefined },
-      { UnlockedCars: 's:1_0_0_0_0_', TotalGold: 'i:0', TotalMoney: undefined, Theme1UnlockedLevels: 'i:1',
+    assert.equal(kept.TotalMoney, 'i:3600', `money from the mission\n${lines.join('\n')}`);
+    assert.deepEqual({ ...kept, UnlockedTheme1Stars: undefined },
+      { UnlockedCars: 's:1_0_0_0_0_', TotalGold: 'i:0', TotalMoney: 'i:3600', Theme1UnlockedLevels: 'i:1',
         UnlockedTheme1Stars: undefined }, lines.join('\n'));
     assert.match(kept.UnlockedTheme1Stars, /^s:[12]_0_0_0_0_$/);
 

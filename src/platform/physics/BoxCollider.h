@@ -8,6 +8,8 @@ namespace lw {
 
 class BoxCollider : public Collider {
 public:
+    BoxCollider() : Collider(&size.x, 3) {}
+
     glm::vec3 size{1.0f};
 
     static void declare(TypeBuilder<BoxCollider>& t) {

@@ -43,10 +43,18 @@ public:
     void onEnable() override;
     void onDisable() override;
 
+protected:
+    // Each type names its size fields (floats in a row, the ones dimensions()
+    // reports), so that the physics world's per-step check of every collider
+    // compares them in place rather than through a virtual call.
+    Collider(const float* sizeFields, int sizeCount) : sizeFields_(sizeFields), sizeCount_(uint8_t(sizeCount)) {}
+
 private:
     friend class PhysicsWorld;
     PhysicsWorld* physics_ = nullptr;
     int slot_ = -1; // index in the physics world while registered
+    const float* sizeFields_;
+    uint8_t sizeCount_;
 };
 
 } // namespace lw

@@ -18,6 +18,7 @@ struct ColliderShape {
     glm::vec3 halfSize{0.0f}; // box
     float radius = 0.0f;      // sphere
     Bounds bounds;
+    bool aligned = false;     // a box along the world axes (to rounding): its bounds are the box
 
     static ColliderShape box(const glm::vec3& center, const glm::quat& rotation, const glm::vec3& halfSize);
     static ColliderShape sphere(const glm::vec3& center, float radius);
@@ -33,6 +34,14 @@ struct ColliderShape {
 
     glm::vec3 closestPoint(const glm::vec3& p) const;
 };
+
+// Whether two shapes met while each moved in a straight line by its `motion`
+// over one step, ending where they are now (their rotations held at the end
+// ones). On a meeting, *entry is the fraction of the step (0 to 1) at which
+// they first touched. Touching counts, as in overlaps(). This is what catches
+// a fast car crossing a thin trigger in one long frame.
+bool sweptOverlap(const ColliderShape& a, const glm::vec3& motionA, const ColliderShape& b,
+                  const glm::vec3& motionB, float* entry);
 
 // Entry distance of a ray into an axis-aligned box, or false. Unlike the shape
 // test, a ray starting inside enters at 0: the broadphase uses it to keep

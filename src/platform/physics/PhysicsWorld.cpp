@@ -69,6 +69,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     } else {
         slot = uint32_t(entries_.size());
         entries_.emplace_back();
+        watch_.emplace_back();
         placements_.emplace_back();
     }
     Entry& e = entries_[slot];
@@ -76,6 +77,13 @@ void PhysicsWorld::addCollider(Collider& c) {
     e.collider = &c;
     e.serial = c.handle().serial;
     e.trigger = c.isTrigger;
+    Watch& w = watch_[slot];
+    w = Watch{};
+    w.collider = &c;
+    w.transform = &c.object().transform();
+    w.sizeFields = c.sizeFields_;
+    w.sizeCount = c.sizeCount_;
+    w.trigger = c.isTrigger;
     c.slot_ = int(slot);
     refresh(slot);
     grid_.insert(slot, e.shape.bounds);
@@ -94,6 +102,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     grid_.remove(slot);
     e.collider = nullptr;
     e.body = nullptr;
+    watch_[slot] = Watch{};
     freeSlots_.push_back(slot);
     c.slot_ = -1;
     --colliderCount_;
@@ -116,24 +125,70 @@ void PhysicsWorld::markBodiesStale(const Object& root) {
         stack.pop_back();
         for (const auto& c : o->components())
             if (auto* col = dynamic_cast<Collider*>(c.get()))
-                if (col->slot_ >= 0) entries_[size_t(col->slot_)].bodyStale = true;
+                if (col->slot_ >= 0) {
+                    entries_[size_t(col->slot_)].bodyStale = true;
+                    watch_[size_t(col->slot_)].look = true;
+                }
         for (const Object* child : o->children()) stack.push_back(child);
     }
 }
 
 // ---- the step ---------------------------------------------------------------------
 
-bool PhysicsWorld::unchanged(const Entry& e, const Placement& p) const {
+namespace {
+// The collider's size fields against the copy taken when its shape was built.
+inline bool sameSize(const float* fields, const float* copy, uint8_t count) {
+    return fields[0] == copy[0] && (count < 2 || (fields[1] == copy[1] && fields[2] == copy[2]));
+}
+} // namespace
+
+bool PhysicsWorld::unchanged(const Entry& e, const Watch& w) const {
     if (e.fresh) return false;
-    const Collider& c = *e.collider;
-    return c.object().transform().worldStamp() == p.stamp && same(c.center, p.center) &&
-           same(c.dimensions(), p.dimensions);
+    const Collider& c = *w.collider;
+    return w.transform->worldStamp() == w.stamp && same(c.center, w.center) &&
+           sameSize(w.sizeFields, w.size, w.sizeCount);
 }
 
-bool PhysicsWorld::refresh(uint32_t slot) {
+// The check of every collider, the one part of the step whose cost grows with
+// the whole track. It is kept apart and small, with everything it calls made
+// inline: the size-optimized browser build would otherwise make several calls
+// per collider. Natively the next records' colliders and transforms are asked
+// for ahead, as each record points elsewhere in memory.
+#if defined(__GNUC__) || defined(__clang__)
+[[gnu::flatten]]
+#endif
+size_t PhysicsWorld::findLooks() {
+    const size_t count = watch_.size();
+    looks_.resize(count);
+    uint32_t* out = looks_.data();
+    const Watch* w = watch_.data();
+    size_t found = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const Watch& x = w[i];
+#if (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
+        constexpr size_t ahead = 24;
+        if (i + ahead < count && w[i + ahead].collider) {
+            __builtin_prefetch(&w[i + ahead].collider->center);
+            __builtin_prefetch(reinterpret_cast<const char*>(w[i + ahead].transform) + sizeof(Transform) - 1);
+        }
+#endif
+        if (!x.collider) continue;
+        const Collider& c = *x.collider;
+        // One test of all the fields, without a branch for each.
+        const unsigned still = unsigned(!x.look) & unsigned(x.transform->worldStamp() == x.stamp) &
+                               unsigned(c.isTrigger == x.trigger) & unsigned(c.center.x == x.center.x) &
+                               unsigned(c.center.y == x.center.y) & unsigned(c.center.z == x.center.z) &
+                               unsigned(sameSize(x.sizeFields, x.size, x.sizeCount));
+        if (!still) out[found++] = uint32_t(i);
+    }
+    return found;
+}
+
+bool PhysicsWorld::refresh(uint32_t slot, Motion* motion) {
     Entry& e = entries_[slot];
+    Watch& w = watch_[slot];
     Placement& pl = placements_[slot];
-    if (unchanged(e, pl)) return false;
+    if (unchanged(e, w)) return false;
     // Compose the world placement in one walk up the parents (the same
     // arithmetic as Transform), noting the ancestry on the way.
     const Collider& c = *e.collider;
@@ -150,22 +205,31 @@ bool PhysicsWorld::refresh(uint32_t slot) {
         q = at.localRotation() * q;
         s = at.localScale() * s;
     }
-    if (chain != e.chain) {
+    const bool reparented = chain != e.chain;
+    if (reparented) {
         e.chain = chain;
         e.bodyStale = true;
+        w.look = true;
     }
-    pl.stamp = t.worldStamp();
-    const glm::vec3 dimensions = c.dimensions();
+    w.stamp = t.worldStamp();
     // A fresh entry has no shape yet; otherwise values set again unchanged move nothing.
-    if (!e.fresh && same(p, pl.position) && same(q, pl.rotation) && same(s, pl.scale) && same(c.center, pl.center) &&
-        same(dimensions, pl.dimensions))
+    if (!e.fresh && same(p, pl.position) && same(q, pl.rotation) && same(s, pl.scale) && same(c.center, w.center) &&
+        sameSize(w.sizeFields, w.size, w.sizeCount))
         return false;
-    pl.center = c.center;
-    pl.dimensions = dimensions;
+    w.center = c.center;
+    for (int k = 0; k < w.sizeCount; ++k) w.size[k] = w.sizeFields[k];
     pl.position = p;
     pl.rotation = q;
     pl.scale = s;
+    const bool placed = !e.fresh;
+    const Bounds from = e.shape.bounds;
+    const glm::vec3 fromCenter = e.shape.center;
     e.shape = c.shapeAt(p, q, s);
+    if (motion && placed) {
+        motion->from = from;
+        motion->delta = e.shape.center - fromCenter;
+        motion->reparented = reparented;
+    }
     return true;
 }
 
@@ -181,19 +245,28 @@ void PhysicsWorld::physicsStep(World& world) {
         for (Rigidbody* b : bodies_) b->step(dt, gravity);
 
     changed_.clear();
-    const uint32_t count = uint32_t(entries_.size());
-    for (uint32_t i = 0; i < count; ++i) {
+    sweeps_.clear();
+    const float reach = dt > 0 ? maxSweepSpeed * dt : 0.0f;
+    const float reach2 = reach * reach;
+    Motion motion;
+    const size_t looks = findLooks();
+    for (size_t n = 0; n < looks; ++n) {
+        const uint32_t i = looks_[n];
         Entry& e = entries_[i];
-        if (!e.collider) continue;
-        bool changed = refresh(i);
+        Watch& w = watch_[i];
+        const bool placed = !e.fresh;
+        bool changed = refresh(i, &motion);
         if (changed) grid_.update(i, e.shape.bounds);
+        bool sweep = changed && placed && !motion.reparented;
         if (e.fresh) {
             e.fresh = false;
             changed = true;
         }
         if (e.trigger != e.collider->isTrigger) {
             e.trigger = e.collider->isTrigger;
+            w.trigger = e.trigger;
             changed = true;
+            sweep = false;
         }
         if (e.bodyStale) {
             e.bodyStale = false;
@@ -201,12 +274,27 @@ void PhysicsWorld::physicsStep(World& world) {
             if (body != e.body) {
                 e.body = body;
                 changed = true;
+                sweep = false;
             }
         }
-        if (changed) changed_.push_back(i);
+        w.look = false;
+        if (!changed) continue;
+        changed_.push_back(i);
+        // Only a kinematic body's drive is followed; a jump is met where it lands.
+        if (sweep && e.body && e.body->isKinematic && e.body->teleportedBeforeStep_ != steps_ + 1) {
+            const float d2 = glm::dot(motion.delta, motion.delta);
+            if (d2 > 0.0f && d2 <= reach2) {
+                e.swept = true;
+                Bounds both = e.shape.bounds;
+                both.min = glm::min(both.min, motion.from.min);
+                both.max = glm::max(both.max, motion.from.max);
+                sweeps_.push_back({i, both, motion.delta});
+            }
+        }
     }
     freshSlots_.clear();
     updateContacts();
+    ++steps_;
     deliver();
 }
 
@@ -218,6 +306,22 @@ PhysicsWorld::PairKey PhysicsWorld::key(uint32_t a, uint32_t b) const {
 bool PhysicsWorld::canTrigger(const Entry& a, const Entry& b) const {
     // Level geometry (no body) never triggers itself, nor does a body touch itself.
     return (a.trigger || b.trigger) && (a.body || b.body) && a.body != b.body;
+}
+
+void PhysicsWorld::addSweptContact(uint32_t a, const glm::vec3& motionA, uint32_t b, const glm::vec3& motionB) {
+    const Entry& ea = entries_[a];
+    const Entry& eb = entries_[b];
+    const PairKey k = key(a, b);
+    const bool stays = ea.shape.overlaps(eb.shape);
+    if (std::binary_search(ended_.begin(), ended_.end(), k)) {
+        // A contact from the last step: it goes on or it is over, and either
+        // way nothing is delivered, so the way between does not matter.
+        if (stays) begun_.push_back({k, 1.0f, true});
+        return;
+    }
+    float entry;
+    if (sweptOverlap(ea.shape, motionA, eb.shape, motionB, &entry)) begun_.push_back({k, entry, stays});
+    else if (stays) begun_.push_back({k, 1.0f, true}); // touching only within rounding at the end
 }
 
 void PhysicsWorld::updateContacts() {
@@ -234,22 +338,65 @@ void PhysicsWorld::updateContacts() {
         e.partners.clear();
     }
     sortUnique(ended_);
+    // Changed colliders that were not swept meet what overlaps them now. Pairs
+    // with a swept collider are left to its own search below.
     for (uint32_t i : changed_) {
         const Entry& e = entries_[i];
+        if (e.swept) continue;
         grid_.query(e.shape.bounds, [&](uint32_t j) {
             if (j == i) return;
             const Entry& o = entries_[j];
-            if (canTrigger(e, o) && e.shape.overlaps(o.shape)) begun_.push_back(key(i, j));
+            if (!o.swept && canTrigger(e, o) && e.shape.overlaps(o.shape)) begun_.push_back({key(i, j), 1.0f, true});
         });
     }
-    sortUnique(begun_);
-    for (const PairKey& k : begun_) {
-        entries_[k.low].partners.push_back(k.high);
-        entries_[k.high].partners.push_back(k.low);
+    // A swept collider meets whatever lies within the bounds of its whole path
+    // and touched it on the way...
+    const glm::vec3 still(0.0f);
+    for (const Sweep& s : sweeps_) {
+        const Entry& e = entries_[s.slot];
+        grid_.query(s.reach, [&](uint32_t j) {
+            if (j == s.slot) return;
+            const Entry& o = entries_[j];
+            if (!o.swept && canTrigger(e, o)) addSweptContact(s.slot, s.motion, j, still);
+        });
     }
-    // New contacts: found now, not there before.
+    // ...and two swept colliders are followed together, as the grid holds each
+    // where it ended: sorted along z, only neighbours whose paths' bounds meet.
+    if (sweeps_.size() > 1) {
+        std::sort(sweeps_.begin(), sweeps_.end(),
+                  [](const Sweep& a, const Sweep& b) { return a.reach.min.z < b.reach.min.z; });
+        for (size_t a = 0; a < sweeps_.size(); ++a) {
+            const Sweep& sa = sweeps_[a];
+            for (size_t b = a + 1; b < sweeps_.size() && sweeps_[b].reach.min.z <= sa.reach.max.z; ++b) {
+                const Sweep& sb = sweeps_[b];
+                if (sa.reach.overlaps(sb.reach) && canTrigger(entries_[sa.slot], entries_[sb.slot]))
+                    addSweptContact(sa.slot, sa.motion, sb.slot, sb.motion);
+            }
+        }
+    }
+    for (const Sweep& s : sweeps_) entries_[s.slot].swept = false;
+
+    sortUnique(begun_);
+    for (const Contact& c : begun_) {
+        if (!c.stays) continue; // swept through and out: met, but not a contact afterwards
+        entries_[c.key.low].partners.push_back(c.key.high);
+        entries_[c.key.high].partners.push_back(c.key.low);
+    }
+    // New contacts: found now, not there before; in the order they began
+    // along the step, then in creation order.
     toDeliver_.clear();
-    std::set_difference(begun_.begin(), begun_.end(), ended_.begin(), ended_.end(), std::back_inserter(toDeliver_));
+    size_t k = 0;
+    bool swept = false;
+    for (const Contact& c : begun_) {
+        while (k < ended_.size() && ended_[k] < c.key) ++k;
+        if (k < ended_.size() && ended_[k] == c.key) continue;
+        toDeliver_.push_back(c);
+        swept |= c.entry < 1.0f;
+    }
+    if (swept)
+        std::sort(toDeliver_.begin(), toDeliver_.end(), [](const Contact& a, const Contact& b) {
+            return a.entry != b.entry ? a.entry < b.entry : a.key < b.key;
+        });
 }
 
 void PhysicsWorld::deliver() {
@@ -263,9 +410,9 @@ void PhysicsWorld::deliver() {
     auto bodyObject = [&](const Entry& e) {
         return e.body && &e.body->object() != &e.collider->object() ? e.body->object().handle() : Handle{};
     };
-    for (const PairKey& k : toDeliver_) {
-        const Entry& a = entries_[k.low];
-        const Entry& b = entries_[k.high];
+    for (const Contact& c : toDeliver_) {
+        const Entry& a = entries_[c.key.low];
+        const Entry& b = entries_[c.key.high];
         list.push_back({a.collider->handle(), b.collider->handle(), bodyObject(a), bodyObject(b)});
     }
     // Receivers may destroy, disable or add anything: everything is looked up

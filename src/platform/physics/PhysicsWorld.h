@@ -9,6 +9,13 @@
 // objects, and to each body's object when the body sits on an ancestor. It is
 // sent once per overlap start; disabling either collider ends the overlap.
 //
+// Colliders of a kinematic body are swept: a step follows them along the
+// straight path from where the last step saw them to where they are now, so a
+// car that crosses a thin trigger within one long frame still meets it (once,
+// and it is not left "inside" afterwards). Jumps are not swept: see
+// maxSweepSpeed. Contacts of a step are delivered in the order they began
+// along the motion, then in creation order.
+//
 // Contacts are found incrementally: only colliders whose placement, size,
 // trigger flag or body changed since the last step are tested again, and the
 // broadphase grid is only touched for them, so a still track costs one cheap
@@ -33,6 +40,7 @@ namespace lw {
 class Collider;
 class Object;
 class Rigidbody;
+class Transform;
 class World;
 
 class PhysicsWorld : public WorldService {
@@ -44,6 +52,14 @@ public:
     ~PhysicsWorld() override;
 
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    // A collider of a kinematic body is swept along its motion of the step
+    // only when the motion is no faster than this (units per second of game
+    // time), so a placement set far away is a jump: it meets what is there,
+    // not everything on the way. Never swept either: a collider's first step
+    // (enabled, created, scene start), a step in which its ancestry or body
+    // changed (re-parent), one after Rigidbody::markTeleported(), and any
+    // move while the game frame time is 0.
+    float maxSweepSpeed = 1000.0f;
 
     void physicsStep(World& world) override;
 
@@ -76,6 +92,13 @@ private:
     friend class Collider;
     friend class Rigidbody;
 
+    // What a step learns about a collider whose shape it rebuilt.
+    struct Motion {
+        Bounds from;            // the bounds it had
+        glm::vec3 delta{0.0f};  // how far its centre went
+        bool reparented = false;
+    };
+
     struct Entry {
         Collider* collider = nullptr; // null: free slot
         uint64_t serial = 0;          // the collider component's; orders pairs and deliveries
@@ -83,20 +106,31 @@ private:
         bool trigger = false;
         bool fresh = true;      // enabled since the last step
         bool bodyStale = true;  // body must be looked up again
-        bool changed = false;   // this step
+        bool swept = false;     // this step: moved along a path the contact test follows
         Rigidbody* body = nullptr;
         ColliderShape shape;
         std::vector<uint32_t> partners; // slots it is in trigger contact with
     };
-    // What a collider's world shape was built from. The transform's world stamp
-    // says in O(1) whether the placement may have moved (own or any ancestor's
-    // change, a new parent); `center` and the size fields are plain fields of
-    // the collider, so they are compared. The composed placement is kept so
-    // that a re-set to the same values is no move.
-    struct Placement {
+    // What the per-step check of a collider reads, one record per slot in a
+    // list of its own, so that a still track costs a walk along this list and
+    // two reads elsewhere per collider: its transform's world stamp, which
+    // says in O(1) whether the placement may have moved (own or any
+    // ancestor's change, a new parent), and its own `center`, trigger flag and
+    // size fields, plain fields that are compared.
+    struct Watch {
+        const Collider* collider = nullptr; // null: free slot
+        const Transform* transform = nullptr;
+        const float* sizeFields = nullptr; // the collider's own, read in place
         uint64_t stamp = 0;
         glm::vec3 center{0.0f};
-        glm::vec3 dimensions{0.0f};
+        float size[3] = {0.0f, 0.0f, 0.0f};
+        uint8_t sizeCount = 0;
+        bool trigger = false;
+        bool look = true; // taken up by the next step whatever the check says (fresh, body stale)
+    };
+    // The composed placement a shape was built from, kept so that a re-set to
+    // the same values is no move.
+    struct Placement {
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
@@ -112,33 +146,57 @@ private:
         }
     };
 
+    // A contact found by a step: `entry` is the fraction of the step at which
+    // it began (1 for colliders not swept); `stays` when the pair still
+    // overlaps at the step's end, so that it is a contact from now on, where a
+    // pair swept through and out is only delivered.
+    struct Contact {
+        PairKey key;
+        float entry;
+        bool stays;
+        friend bool operator<(const Contact& a, const Contact& b) { return a.key < b.key; }
+        friend bool operator==(const Contact& a, const Contact& b) { return a.key == b.key; }
+    };
+    struct Sweep {
+        uint32_t slot;
+        Bounds reach; // its bounds at the start and the end of the step, together
+        glm::vec3 motion;
+    };
+
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
     void addBody(Rigidbody& b);
     void removeBody(Rigidbody& b);
     void markBodiesStale(const Object& root);
 
-    // Re-reads the placement; true when the shape had to be rebuilt.
-    bool refresh(uint32_t slot);
-    bool unchanged(const Entry& e, const Placement& p) const;
+    // Re-reads the placement; true when the shape had to be rebuilt. With
+    // `motion`, a rebuilt shape that had a placement before tells how it moved.
+    bool refresh(uint32_t slot, Motion* motion = nullptr);
+    bool unchanged(const Entry& e, const Watch& w) const;
+    size_t findLooks();
     void placeFreshColliders();
     PairKey key(uint32_t a, uint32_t b) const;
     bool canTrigger(const Entry& a, const Entry& b) const;
     void updateContacts();
+    void addSweptContact(uint32_t a, const glm::vec3& motionA, uint32_t b, const glm::vec3& motionB);
     void deliver();
 
     World& world_;
     BroadPhase grid_;
     std::vector<Entry> entries_;
-    std::vector<Placement> placements_; // by slot, apart from the entries: the per-step scan reads only these
+    std::vector<Watch> watch_;          // by slot, apart from the entries: the per-step check reads only these
+    std::vector<Placement> placements_; // by slot
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> freshSlots_; // enabled since the last step
     size_t colliderCount_ = 0;
     std::vector<Rigidbody*> bodies_;   // in enable order
     // Scratch kept between steps to avoid allocations.
+    std::vector<uint32_t> looks_; // slots the check picked out
     std::vector<uint32_t> changed_;
-    std::vector<PairKey> ended_, begun_;
-    std::vector<PairKey> toDeliver_;
+    std::vector<Sweep> sweeps_;
+    std::vector<PairKey> ended_;
+    std::vector<Contact> begun_, toDeliver_;
+    uint64_t steps_ = 0; // steps done: Rigidbody::markTeleported marks the next one
 };
 
 } // namespace lw

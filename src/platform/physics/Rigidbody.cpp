@@ -48,6 +48,8 @@ float Rigidbody::usableMass() const {
 
 glm::vec3 Rigidbody::worldCenterOfMass() const { return transform().position(); }
 
+void Rigidbody::markTeleported() { teleportedBeforeStep_ = world().service<PhysicsWorld>().steps_ + 1; }
+
 void Rigidbody::wakeUp() {
     sleeping_ = false;
     restingTime_ = 0.0f;

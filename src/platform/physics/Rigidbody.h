@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace lw {
@@ -62,6 +63,12 @@ public:
     bool isSleeping() const { return sleeping_; }
     void wakeUp();
 
+    // Says that the placement given to this body's transform since the last
+    // physics step is a jump (a respawn, a restart), not a drive: the next step
+    // meets its colliders where they now are, and does not sweep them along
+    // the way from where they were (see PhysicsWorld::maxSweepSpeed).
+    void markTeleported();
+
     // The enabled colliders that belong to this body (not those under a nested body).
     std::vector<Collider*> colliders(bool includeTriggers = true) const;
 
@@ -97,6 +104,7 @@ private:
     glm::vec3 lastPosition_{0.0f};
     glm::quat lastRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool massWarned_ = false;
+    uint64_t teleportedBeforeStep_ = 0; // the PhysicsWorld step count + 1 when marked; 0: never
 };
 
 } // namespace lw

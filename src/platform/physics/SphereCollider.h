@@ -6,6 +6,8 @@ namespace lw {
 
 class SphereCollider : public Collider {
 public:
+    SphereCollider() : Collider(&radius, 1) {}
+
     float radius = 0.5f;
 
     static void declare(TypeBuilder<SphereCollider>& t) {

@@ -291,13 +291,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 // The incremental contact bookkeeping against a brute-force recount of every
-// pair, over random motion, switching and destruction.
+// pair, over random motion, switching and destruction. Pairs that a moving
+// body passed through within the frame count as met too: the recount samples
+// each pair's straight paths finely, once as they are and once grown by a
+// hair, so that grazing contacts are neither demanded nor forbidden.
 TEST_F(Triggers, IncrementalContactsMatchBruteForce) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> x(-6, 6), z(0, 60), size(0.5f, 3), unit(0, 1);
     struct Item {
         lw::Collider* collider;
         bool body;
+        bool wasOn = false;   // placed by the last step
+        glm::vec3 from{0.0f}; // its centre there
+        bool moved = false;   // translated this frame
     };
     std::vector<Item> items;
     for (int i = 0; i < 120; ++i) {
@@ -318,26 +324,48 @@ TEST_F(Triggers, IncrementalContactsMatchBruteForce) {
         if (body) addKinematicBody(&c->object());
         items.push_back({c, body});
     }
-    auto pairsNow = [&] {
-        std::set<std::pair<std::string, std::string>> out;
+    using Pairs = std::set<std::pair<std::string, std::string>>;
+    auto grown = [](lw::ColliderShape s, float by, const glm::vec3& shift) {
+        s.center += shift;
+        s.halfSize += glm::vec3(by);
+        s.radius += by;
+        s.bounds = {s.bounds.min + shift - glm::vec3(by), s.bounds.max + shift + glm::vec3(by)};
+        return s;
+    };
+    // Pairs that may trigger and overlap now, and those met on the way, strictly or with a margin.
+    auto recount = [&](Pairs& now, Pairs& metStrict, Pairs& metLoose) {
         for (size_t i = 0; i < items.size(); ++i)
             for (size_t j = i + 1; j < items.size(); ++j) {
                 lw::Collider* a = items[i].collider;
                 lw::Collider* b = items[j].collider;
                 if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
                 if (!(a->isTrigger || b->isTrigger) || !(items[i].body || items[j].body)) continue;
-                if (a->worldShape().overlaps(b->worldShape()))
-                    out.insert(std::minmax(a->object().name(), b->object().name()));
+                const auto names = std::minmax(a->object().name(), b->object().name());
+                const lw::ColliderShape sa = a->worldShape(), sb = b->worldShape();
+                if (sa.overlaps(sb)) now.insert(names);
+                auto motion = [](const Item& it, const lw::ColliderShape& s) {
+                    return it.moved && it.wasOn ? s.center - it.from : glm::vec3(0.0f);
+                };
+                const glm::vec3 ma = motion(items[i], sa), mb = motion(items[j], sb);
+                if (ma == glm::vec3(0.0f) && mb == glm::vec3(0.0f)) continue;
+                constexpr int samples = 400;
+                for (int k = 0; k <= samples; ++k) {
+                    const float back = 1.0f - float(k) / float(samples);
+                    if (grown(sa, 0, -ma * back).overlaps(grown(sb, 0, -mb * back))) metStrict.insert(names);
+                    if (grown(sa, 0.01f, -ma * back).overlaps(grown(sb, 0.01f, -mb * back))) metLoose.insert(names);
+                }
             }
-        return out;
     };
-    std::set<std::pair<std::string, std::string>> before;
+    Pairs before;
     for (int frame = 0; frame < 40; ++frame) {
         for (Item& it : items) {
+            it.moved = false;
             if (!it.collider) continue;
             const float r = unit(rng);
-            if (it.body && r < 0.5f) it.collider->transform().translate({x(rng) * 0.1f, 0, x(rng) * 0.3f});
-            else if (r < 0.53f) it.collider->setEnabled(!it.collider->enabled());
+            if (it.body && r < 0.5f) {
+                it.collider->transform().translate({x(rng) * 0.1f, 0, x(rng) * 0.3f});
+                it.moved = true;
+            } else if (r < 0.53f) it.collider->setEnabled(!it.collider->enabled());
             else if (r < 0.54f) it.collider->isTrigger = !it.collider->isTrigger;
             else if (r < 0.545f) {
                 // Switched off first, so it leaves physics now rather than at the end of the frame.
@@ -347,17 +375,26 @@ TEST_F(Triggers, IncrementalContactsMatchBruteForce) {
             }
         }
         step();
-        const auto now = pairsNow();
-        std::set<std::pair<std::string, std::string>> expected;
-        for (const auto& p : now)
-            if (!before.count(p)) expected.insert(p);
-        std::set<std::pair<std::string, std::string>> got;
+        Pairs now, metStrict, metLoose;
+        recount(now, metStrict, metLoose);
+        Pairs got;
         for (const std::string& line : TriggerLog::take()) {
             const size_t at = line.find("<-");
             got.insert(std::minmax(line.substr(0, at), line.substr(at + 2)));
         }
-        ASSERT_EQ(got, expected) << "frame " << frame;
+        for (const auto& p : now) EXPECT_TRUE(before.count(p) || got.count(p)) << "frame " << frame << ": " << p.first << " " << p.second;
+        for (const auto& p : metStrict)
+            EXPECT_TRUE(before.count(p) || got.count(p)) << "frame " << frame << ": passed " << p.first << " " << p.second;
+        for (const auto& p : got) {
+            EXPECT_FALSE(before.count(p)) << "frame " << frame << ": again " << p.first << " " << p.second;
+            EXPECT_TRUE(now.count(p) || metLoose.count(p)) << "frame " << frame << ": never met " << p.first << " " << p.second;
+        }
+        if (HasFailure()) break;
         before = now;
+        for (Item& it : items) {
+            it.wasOn = it.collider && it.collider->isActiveAndEnabled();
+            if (it.wasOn) it.from = it.collider->worldShape().center;
+        }
     }
 }
 
