@@ -240,15 +240,16 @@ endfunction()
 
 # --- The per-frame hot path at -O2 ---------------------------------------------
 # Everything else stays -Os for the download. These files run for hundreds of
-# objects every frame (the physics step over every moved collider, transforms,
-# wheels, traffic, flashing lights), and at -Os clang leaves GLM's small vector
-# and quaternion functions as calls: the busiest mission's game logic took
-# 0.30 ms a frame in wasm at -Os and 0.16 ms with these at -O2, for 7 KB more
-# gzip. -finline-functions is needed as well: with -Os earlier on the command
-# line, clang keeps its "no inlining of functions not marked inline" even
-# after a later -O2. No coroutines in these files (see the -O2 crash above).
+# objects every frame (transforms, wheels, traffic, flashing lights), and at -Os
+# clang leaves GLM's small vector and quaternion functions as calls: the
+# busiest mission's game logic took 0.20 ms a frame in wasm with everything at
+# -Os and 0.11 ms with these four at -O2, for 4 KB more gzip. The physics step
+# is left out: its loops make no small calls any more, and -O2 there bought
+# 0.025 ms for 11 KB. -finline-functions is needed as well: with -Os earlier on
+# the command line, clang keeps its "no inlining of functions not marked
+# inline" even after a later -O2. No coroutines in these files (see the -O2
+# crash above).
 file(GLOB LANEWAY_WEB_HOT_PATH CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/platform/physics/*.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/core/Transform.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/render/LightFlasher.cpp
   ${CMAKE_SOURCE_DIR}/src/driving/BackGroundCars.cpp
