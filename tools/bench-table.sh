@@ -57,7 +57,8 @@ const row = (what, figure, goal) => rows.push([what, figure, goal]);
 const native = json('frame-native.json'), wasm = json('frame-wasm.json');
 const drive = find('driving_bench', 'BM_DrivingFrame/');
 row('game logic per frame, busiest mission, native', native ? `${fmt(native.frameMs, 3)} ms` : `${fmt(ms(drive), 3)} ms`, '');
-row('the same in WebAssembly (node)', wasm ? `${fmt(wasm.frameMs, 3)} ms (${fmt(wasm.frameMs / native.frameMs)}× native)` : 'n/a (no web build)', '≤ 0.5 ms, ≤ 1.5× native');
+const ratio = wasm && native ? ` (${fmt(wasm.frameMs / native.frameMs)}× native)` : '';
+row('the same in WebAssembly (node)', wasm ? `${fmt(wasm.frameMs, 3)} ms${ratio}` : 'n/a (no web build)', '≤ 0.5 ms, ≤ 1.5× native');
 const awake = find('driving_bench', 'BM_DrivingFrameAllTrafficAwake');
 row('… with all 200 traffic cars awake, native', `${fmt(ms(awake), 3)} ms`, '');
 const grid = find('broadphase_bench', 'BM_GridAllPairs'), brute = find('broadphase_bench', 'BM_BruteForcePairs');
@@ -77,7 +78,7 @@ row('WebAssembly memory at the end of the busiest frame run', wasm ? `${fmt(wasm
 
 const files = Object.fromEntries((read('download.txt') || '').trim().split('\n').filter(Boolean)
   .map((l) => { const [f, raw, gz] = l.split(' '); return [f, { raw: +raw, gz: +gz }]; }));
-const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
+const kb = (n) => `${(n / 1000).toFixed(0)} KB`; // the README's KB: 1,000 bytes
 if (files['laneway.wasm'] && files['laneway.js']) {
   const code = { raw: files['laneway.wasm'].raw + files['laneway.js'].raw, gz: files['laneway.wasm'].gz + files['laneway.js'].gz };
   row('web download: wasm + js', `${kb(code.raw)} raw, ${kb(code.gz)} gzip`, '≤ 250 KB gzip');
@@ -89,7 +90,9 @@ if (files['laneway.wasm'] && files['laneway.js']) {
 }
 const timing = json('timing.json');
 row('first frame in headless Chromium, loopback', timing ? `${(timing.loopback.firstFrameMs / 1000).toFixed(2)} s` : 'n/a', '≤ 0.5 s');
-row('playable (first tap answered) on 3G', timing ? `${(timing.threeG.playableMs / 1000).toFixed(2)} s (first frame ${(timing.threeG.firstFrameMs / 1000).toFixed(2)} s)` : 'n/a', '≤ 3 s');
+const playable = (t) => `${(t.playableMs / 1000).toFixed(2)} s (first frame ${(t.firstFrameMs / 1000).toFixed(2)} s)`;
+row('playable (first tap answered) on 3G, served as make serve does (brotli)', timing ? playable(timing.threeG) : 'n/a', '≤ 3 s');
+row('the same from a server that sends gzip only', timing && timing.threeGGzip ? playable(timing.threeGGzip) : 'n/a', '≤ 3 s');
 
 const widths = [0, 1, 2].map((i) => Math.max(...rows.map((r) => r[i].length), ['what', 'figure', 'goal'][i].length));
 const line = (r) => '| ' + r.map((c, i) => c.padEnd(widths[i])).join(' | ') + ' |';
