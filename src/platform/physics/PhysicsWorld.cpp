@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <iterator>
 
 namespace lw {
 
@@ -25,6 +24,13 @@ void eraseValue(std::vector<uint32_t>& list, uint32_t value) {
     if (it == list.end()) return;
     *it = list.back();
     list.pop_back();
+}
+
+// Bits that hold the indices 0 .. n - 1 (at least one).
+int bitsFor(size_t n) {
+    int bits = 1;
+    while ((size_t(1) << bits) < n) ++bits;
+    return bits;
 }
 
 template <class T>
@@ -157,10 +163,8 @@ bool PhysicsWorld::unchanged(const Entry& e, const Watch& w) const {
 #if defined(__GNUC__) || defined(__clang__)
 [[gnu::flatten]]
 #endif
-size_t PhysicsWorld::findLooks() {
+size_t PhysicsWorld::findLooks(uint32_t* out) const {
     const size_t count = watch_.size();
-    looks_.resize(count);
-    uint32_t* out = looks_.data();
     const Watch* w = watch_.data();
     size_t found = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -249,7 +253,8 @@ void PhysicsWorld::physicsStep(World& world) {
     const float reach = dt > 0 ? maxSweepSpeed * dt : 0.0f;
     const float reach2 = reach * reach;
     Motion motion;
-    const size_t looks = findLooks();
+    looks_.resize(watch_.size());
+    const size_t looks = findLooks(looks_.data());
     for (size_t n = 0; n < looks; ++n) {
         const uint32_t i = looks_[n];
         Entry& e = entries_[i];
@@ -285,10 +290,9 @@ void PhysicsWorld::physicsStep(World& world) {
             const float d2 = glm::dot(motion.delta, motion.delta);
             if (d2 > 0.0f && d2 <= reach2) {
                 e.swept = true;
-                Bounds both = e.shape.bounds;
-                both.min = glm::min(both.min, motion.from.min);
-                both.max = glm::max(both.max, motion.from.max);
-                sweeps_.push_back({i, both, motion.delta});
+                e.reach = {glm::min(e.shape.bounds.min, motion.from.min), glm::max(e.shape.bounds.max, motion.from.max)};
+                e.motion = motion.delta;
+                sweeps_.push_back(i);
             }
         }
     }
@@ -311,17 +315,16 @@ bool PhysicsWorld::canTrigger(const Entry& a, const Entry& b) const {
 void PhysicsWorld::addSweptContact(uint32_t a, const glm::vec3& motionA, uint32_t b, const glm::vec3& motionB) {
     const Entry& ea = entries_[a];
     const Entry& eb = entries_[b];
-    const PairKey k = key(a, b);
-    const bool stays = ea.shape.overlaps(eb.shape);
+    PairKey k = key(a, b);
+    k.stays = ea.shape.overlaps(eb.shape);
     if (std::binary_search(ended_.begin(), ended_.end(), k)) {
         // A contact from the last step: it goes on or it is over, and either
         // way nothing is delivered, so the way between does not matter.
-        if (stays) begun_.push_back({k, 1.0f, true});
+        if (k.stays) begun_.push_back(k);
         return;
     }
-    float entry;
-    if (sweptOverlap(ea.shape, motionA, eb.shape, motionB, &entry)) begun_.push_back({k, entry, stays});
-    else if (stays) begun_.push_back({k, 1.0f, true}); // touching only within rounding at the end
+    if (sweptOverlap(ea.shape, motionA, eb.shape, motionB, &k.entry) || k.stays)
+        begun_.push_back(k); // (a pair touching only within rounding at the end begins at 1)
 }
 
 void PhysicsWorld::updateContacts() {
@@ -346,57 +349,91 @@ void PhysicsWorld::updateContacts() {
         grid_.query(e.shape.bounds, [&](uint32_t j) {
             if (j == i) return;
             const Entry& o = entries_[j];
-            if (!o.swept && canTrigger(e, o) && e.shape.overlaps(o.shape)) begun_.push_back({key(i, j), 1.0f, true});
+            if (!o.swept && canTrigger(e, o) && e.shape.overlaps(o.shape)) begun_.push_back(key(i, j));
         });
     }
     // A swept collider meets whatever lies within the bounds of its whole path
     // and touched it on the way...
     const glm::vec3 still(0.0f);
-    for (const Sweep& s : sweeps_) {
-        const Entry& e = entries_[s.slot];
-        grid_.query(s.reach, [&](uint32_t j) {
-            if (j == s.slot) return;
+    for (uint32_t i : sweeps_) {
+        const Entry& e = entries_[i];
+        grid_.query(e.reach, [&](uint32_t j) {
+            if (j == i) return;
             const Entry& o = entries_[j];
-            if (!o.swept && canTrigger(e, o)) addSweptContact(s.slot, s.motion, j, still);
+            if (!o.swept && canTrigger(e, o)) addSweptContact(i, e.motion, j, still);
         });
     }
-    // ...and two swept colliders are followed together, as the grid holds each
-    // where it ended: sorted along z, only neighbours whose paths' bounds meet.
-    if (sweeps_.size() > 1) {
-        std::sort(sweeps_.begin(), sweeps_.end(),
-                  [](const Sweep& a, const Sweep& b) { return a.reach.min.z < b.reach.min.z; });
-        for (size_t a = 0; a < sweeps_.size(); ++a) {
-            const Sweep& sa = sweeps_[a];
-            for (size_t b = a + 1; b < sweeps_.size() && sweeps_[b].reach.min.z <= sa.reach.max.z; ++b) {
-                const Sweep& sb = sweeps_[b];
-                if (sa.reach.overlaps(sb.reach) && canTrigger(entries_[sa.slot], entries_[sb.slot]))
-                    addSweptContact(sa.slot, sa.motion, sb.slot, sb.motion);
-            }
-        }
-    }
-    for (const Sweep& s : sweeps_) entries_[s.slot].swept = false;
+    // ...and two swept colliders are followed together.
+    if (sweeps_.size() > 1) sweepMoversTogether();
+    for (uint32_t i : sweeps_) entries_[i].swept = false;
 
     sortUnique(begun_);
-    for (const Contact& c : begun_) {
+    for (const PairKey& c : begun_) {
         if (!c.stays) continue; // swept through and out: met, but not a contact afterwards
-        entries_[c.key.low].partners.push_back(c.key.high);
-        entries_[c.key.high].partners.push_back(c.key.low);
+        entries_[c.low].partners.push_back(c.high);
+        entries_[c.high].partners.push_back(c.low);
     }
-    // New contacts: found now, not there before; in the order they began
-    // along the step, then in creation order.
+    // New contacts: found now, not there before.
     toDeliver_.clear();
     size_t k = 0;
     bool swept = false;
-    for (const Contact& c : begun_) {
-        while (k < ended_.size() && ended_[k] < c.key) ++k;
-        if (k < ended_.size() && ended_[k] == c.key) continue;
+    for (const PairKey& c : begun_) {
+        while (k < ended_.size() && ended_[k] < c) ++k;
+        if (k < ended_.size() && ended_[k] == c) continue;
         toDeliver_.push_back(c);
         swept |= c.entry < 1.0f;
     }
-    if (swept)
-        std::sort(toDeliver_.begin(), toDeliver_.end(), [](const Contact& a, const Contact& b) {
-            return a.entry != b.entry ? a.entry < b.entry : a.key < b.key;
-        });
+    // In the order they began along the step, then in creation order: sort
+    // keys pack the entry (rounded down to a fine step, which keeps the order)
+    // above the index, the order begun_ has.
+    if (swept && toDeliver_.size() > 1) {
+        const size_t n = toDeliver_.size();
+        const int indexBits = bitsFor(n);
+        const float levels = float((uint32_t(1) << (32 - indexBits)) - 1);
+        order_.resize(n);
+        for (size_t a = 0; a < n; ++a)
+            order_[a] = (uint32_t(std::clamp(toDeliver_[a].entry, 0.0f, 1.0f) * levels) << indexBits) | uint32_t(a);
+        std::sort(order_.begin(), order_.end());
+        begun_.clear(); // done with: it takes the sorted list
+        const uint32_t mask = (uint32_t(1) << indexBits) - 1;
+        for (uint32_t o : order_) begun_.push_back(toDeliver_[o & mask]);
+        toDeliver_.swap(begun_);
+    }
+}
+
+// The grid holds each swept collider where it ended, so two of them that met
+// on the way are found here: sorted by where their paths start along z, each
+// is tested against the ones after it until they start beyond its reach. The
+// sort keys pack a coarse start (in steps of `cell`, rounded down, so that the
+// order stays right for the stop test) above the index into one number.
+void PhysicsWorld::sweepMoversTogether() {
+    const size_t n = sweeps_.size();
+    const int indexBits = bitsFor(n);
+    float z0 = entries_[sweeps_[0]].reach.min.z, z1 = z0;
+    for (uint32_t i : sweeps_) {
+        z0 = std::min(z0, entries_[i].reach.min.z);
+        z1 = std::max(z1, entries_[i].reach.min.z);
+    }
+    const uint32_t maxCell = (uint32_t(1) << (32 - indexBits)) - 1;
+    const float cell = std::max(1.0f, (z1 - z0) / float(maxCell));
+    order_.resize(n);
+    for (size_t a = 0; a < n; ++a) {
+        const float c = std::floor((entries_[sweeps_[a]].reach.min.z - z0) / cell);
+        const uint32_t at = c >= float(maxCell) ? maxCell : (c > 0 ? uint32_t(c) : 0); // NaN: 0
+        order_[a] = (at << indexBits) | uint32_t(a);
+    }
+    std::sort(order_.begin(), order_.end());
+    const uint32_t indexMask = (uint32_t(1) << indexBits) - 1;
+    for (size_t a = 0; a < n; ++a) {
+        const uint32_t i = sweeps_[order_[a] & indexMask];
+        const Entry& ea = entries_[i];
+        for (size_t b = a + 1; b < n; ++b) {
+            if (z0 + float(order_[b] >> indexBits) * cell > ea.reach.max.z) break; // this one and the rest start beyond
+            const uint32_t j = sweeps_[order_[b] & indexMask];
+            const Entry& eb = entries_[j];
+            if (ea.reach.overlaps(eb.reach) && canTrigger(ea, eb)) addSweptContact(i, ea.motion, j, eb.motion);
+        }
+    }
 }
 
 void PhysicsWorld::deliver() {
@@ -410,9 +447,9 @@ void PhysicsWorld::deliver() {
     auto bodyObject = [&](const Entry& e) {
         return e.body && &e.body->object() != &e.collider->object() ? e.body->object().handle() : Handle{};
     };
-    for (const Contact& c : toDeliver_) {
-        const Entry& a = entries_[c.key.low];
-        const Entry& b = entries_[c.key.high];
+    for (const PairKey& c : toDeliver_) {
+        const Entry& a = entries_[c.low];
+        const Entry& b = entries_[c.high];
         list.push_back({a.collider->handle(), b.collider->handle(), bodyObject(a), bodyObject(b)});
     }
     // Receivers may destroy, disable or add anything: everything is looked up

@@ -108,6 +108,8 @@ private:
         bool bodyStale = true;  // body must be looked up again
         bool swept = false;     // this step: moved along a path the contact test follows
         Rigidbody* body = nullptr;
+        Bounds reach;           // while swept: its bounds at the start and the end of the step, together
+        glm::vec3 motion{0.0f}; // while swept: how far it went
         ColliderShape shape;
         std::vector<uint32_t> partners; // slots it is in trigger contact with
     };
@@ -135,32 +137,22 @@ private:
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
     };
+    // A pair of colliders, ordered by creation. As a contact found by a step
+    // it also says when it began, `entry` (the fraction of the step; 1 for
+    // colliders not swept), and whether it `stays`: still overlapping at the
+    // step's end, a contact from now on, where a pair swept through and out
+    // is only delivered. Order and equality are the pair's alone.
     struct PairKey {
         uint64_t lowSerial, highSerial;
         uint32_t low, high; // slots
+        float entry = 1.0f;
+        bool stays = true;
         friend bool operator<(const PairKey& a, const PairKey& b) {
             return a.lowSerial != b.lowSerial ? a.lowSerial < b.lowSerial : a.highSerial < b.highSerial;
         }
         friend bool operator==(const PairKey& a, const PairKey& b) {
             return a.lowSerial == b.lowSerial && a.highSerial == b.highSerial;
         }
-    };
-
-    // A contact found by a step: `entry` is the fraction of the step at which
-    // it began (1 for colliders not swept); `stays` when the pair still
-    // overlaps at the step's end, so that it is a contact from now on, where a
-    // pair swept through and out is only delivered.
-    struct Contact {
-        PairKey key;
-        float entry;
-        bool stays;
-        friend bool operator<(const Contact& a, const Contact& b) { return a.key < b.key; }
-        friend bool operator==(const Contact& a, const Contact& b) { return a.key == b.key; }
-    };
-    struct Sweep {
-        uint32_t slot;
-        Bounds reach; // its bounds at the start and the end of the step, together
-        glm::vec3 motion;
     };
 
     void addCollider(Collider& c);
@@ -173,12 +165,13 @@ private:
     // `motion`, a rebuilt shape that had a placement before tells how it moved.
     bool refresh(uint32_t slot, Motion* motion = nullptr);
     bool unchanged(const Entry& e, const Watch& w) const;
-    size_t findLooks();
+    size_t findLooks(uint32_t* out) const;
     void placeFreshColliders();
     PairKey key(uint32_t a, uint32_t b) const;
     bool canTrigger(const Entry& a, const Entry& b) const;
     void updateContacts();
     void addSweptContact(uint32_t a, const glm::vec3& motionA, uint32_t b, const glm::vec3& motionB);
+    void sweepMoversTogether();
     void deliver();
 
     World& world_;
@@ -192,10 +185,10 @@ private:
     std::vector<Rigidbody*> bodies_;   // in enable order
     // Scratch kept between steps to avoid allocations.
     std::vector<uint32_t> looks_; // slots the check picked out
+    std::vector<uint32_t> order_; // sort keys of the swept colliders
     std::vector<uint32_t> changed_;
-    std::vector<Sweep> sweeps_;
-    std::vector<PairKey> ended_;
-    std::vector<Contact> begun_, toDeliver_;
+    std::vector<uint32_t> sweeps_; // slots swept this step
+    std::vector<PairKey> ended_, begun_, toDeliver_;
     uint64_t steps_ = 0; // steps done: Rigidbody::markTeleported marks the next one
 };
 
