@@ -221,8 +221,8 @@ function(laneway_web_tests target)
   add_test(NAME web.journey
     COMMAND ${LANEWAY_NODE} ${CMAKE_SOURCE_DIR}/tests/web/journey.test.mjs
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-  # It plays in real time: alone, so other tests do not starve the page of frames
-  # (a long frame can carry the car past a ramp's trigger).
+  # It plays in real time: alone, so other tests do not starve the page of
+  # frames and its waits for the game's answers stay short.
   set_tests_properties(web.journey PROPERTIES
     ENVIRONMENT "LANEWAY_WEB_SITE=${LANEWAY_WEB_SITE_DIR}"
     TIMEOUT 400 RUN_SERIAL TRUE)
