@@ -9,27 +9,15 @@
 // `make serve` serves it (brotli to browsers that take it); then once more on
 // 3G with gzip only, as a server without brotli would send it (threeGGzip).
 //   node tools/web-timing.mjs SITE_DIR      prints one JSON line
-import { accessSync, constants, existsSync } from 'node:fs';
+import { existsSync } from 'node:fs';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
+import { launchChromium } from './web-chromium.mjs';
 import { startServer } from './web-serve.mjs';
 
 const site = path.resolve(process.argv[2] || 'build/web');
 if (!existsSync(path.join(site, 'index.html'))) {
   console.error(`web-timing: ${site}/index.html is missing: build the page first (make web)`);
   process.exit(2);
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter))
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-      try {
-        accessSync(path.join(dir, name), constants.X_OK);
-        return path.join(dir, name);
-      } catch {}
-    }
-  throw new Error('no Chromium on PATH (Debian: apt-get install chromium)');
 }
 
 const THREE_G = { offline: false, latency: 562.5, downloadThroughput: (1.6e6 * 0.9) / 8, uploadThroughput: (750e3 * 0.9) / 8 };
@@ -68,12 +56,7 @@ async function timeOnce(browser, url, network) {
 const server = await startServer({ root: site, host: '127.0.0.1', port: 0, brotli: true });
 await server.ready;
 const gzipOnly = await startServer({ root: site, host: '127.0.0.1', port: 0 });
-const browser = await chromium.launch({
-  executablePath: findChromium(),
-  headless: true,
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic', '--no-first-run'],
-});
+const browser = await launchChromium();
 try {
   // The best of three on loopback (a loaded machine adds noise); one run on 3G.
   const loopback = [];

@@ -5,34 +5,18 @@
 #if !defined(__EMSCRIPTEN__)
 #include <unistd.h>
 
+#include "RunnerProcess.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct RunnerRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-RunnerRun runner(const std::string& args) {
-    RunnerRun r;
-    FILE* p = popen((std::string(LANEWAY_RUNNER) + " " + args + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 std::string lineOf(const std::string& out, const std::string& start) {
     const size_t at = out.find(start);
@@ -54,13 +38,13 @@ TEST(LevelCheckRun, AMissionThatCannotBeWonFailsTheCheck) {
                                    {"position", {lane, 0.0, -1500.0}}});
     std::ofstream(level) << doc.dump(1);
 
-    const RunnerRun r = runner("--headless --validate-levels --content " + (dir / "content").string());
+    const laneway_test::RunResult r = laneway_test::runRunnerArgs("--headless --validate-levels --content " + (dir / "content").string());
     fs::remove_all(dir);
-    EXPECT_EQ(r.exitCode, 1) << r.out;
-    const std::string spoilt = lineOf(r.out, "GetAway      3");
-    EXPECT_NE(spoilt.find(" lost "), std::string::npos) << r.out;
-    EXPECT_NE(lineOf(r.out, "GetAway      2").find(" won "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("1 of 15 missions cannot be won with three stars and their goal"), std::string::npos) << r.out;
+    EXPECT_EQ(r.exitCode, 1) << r.log;
+    const std::string spoilt = lineOf(r.log, "GetAway      3");
+    EXPECT_NE(spoilt.find(" lost "), std::string::npos) << r.log;
+    EXPECT_NE(lineOf(r.log, "GetAway      2").find(" won "), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("1 of 15 missions cannot be won with three stars and their goal"), std::string::npos) << r.log;
 }
 
 } // namespace

@@ -4,31 +4,17 @@
 // CHROMIUM=/path/to/chromium picks the browser; otherwise the one on PATH.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { accessSync, constants, cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launchChromium } from '../../tools/web-chromium.mjs';
 import { startServer } from '../../tools/web-serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.env.LANEWAY_WEB_SITE || path.join(here, '../../build/web'));
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-      const full = path.join(dir, name);
-      try {
-        accessSync(full, constants.X_OK);
-        return full;
-      } catch {}
-    }
-  }
-  throw new Error('no Chromium on PATH (Debian: apt-get install chromium, or set CHROMIUM)');
-}
 
 let server;
 let browser;
@@ -36,22 +22,7 @@ let browser;
 before(async () => {
   assert.ok(existsSync(path.join(site, 'index.html')), `${site}/index.html is missing: build the page first`);
   server = await startServer({ root: site, host: '127.0.0.1', port: 0 });
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    args: [
-      // WebGL 2 without a GPU: SwiftShader, Chromium's software renderer.
-      '--use-angle=swiftshader',
-      '--enable-unsafe-swiftshader',
-      '--ignore-gpu-blocklist',
-      // No network here but loopback: keep Chromium from calling home.
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--disable-quic',
-      '--no-first-run',
-    ],
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {

@@ -8,10 +8,10 @@
 // game at whatever pace the software renderer allows.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { accessSync, constants, existsSync } from 'node:fs';
+import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launchChromium } from '../../tools/web-chromium.mjs';
 import { startServer } from '../../tools/web-serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -22,30 +22,12 @@ const H = 844;
 // at which the real-time drive stays the drive the game was designed for.
 const PHONE = { viewport: { width: W, height: H }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter))
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-      const full = path.join(dir, name);
-      try {
-        accessSync(full, constants.X_OK);
-        return full;
-      } catch {}
-    }
-  throw new Error('no Chromium on PATH (Debian: apt-get install chromium, or set CHROMIUM)');
-}
-
 let server;
 let browser;
 before(async () => {
   assert.ok(existsSync(path.join(site, 'index.html')), `${site}/index.html is missing: build the page first`);
   server = await startServer({ root: site, host: '127.0.0.1', port: 0 });
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
-  });
+  browser = await launchChromium();
 });
 after(async () => {
   await browser?.close();

@@ -55,15 +55,21 @@ glm::vec3 ColliderShape::closestPoint(const glm::vec3& p) const {
 
 namespace {
 
-bool boxBox(const ColliderShape& a, const ColliderShape& b) {
-    // Separating axis test: the 3 + 3 face normals and the 9 edge cross products.
-    constexpr float eps = 1e-6f; // keeps near-parallel edge axes from producing false separations
-    float r[3][3], absR[3][3];
+// b's axes in a's frame (r), and their sizes padded by a little (absR) so that
+// near-parallel edge axes do not produce false separations.
+void relativeAxes(const ColliderShape& a, const ColliderShape& b, float r[3][3], float absR[3][3]) {
+    constexpr float eps = 1e-6f;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             r[i][j] = glm::dot(a.axes[i], b.axes[j]);
             absR[i][j] = std::abs(r[i][j]) + eps;
         }
+}
+
+bool boxBox(const ColliderShape& a, const ColliderShape& b) {
+    // Separating axis test: the 3 + 3 face normals and the 9 edge cross products.
+    float r[3][3], absR[3][3];
+    relativeAxes(a, b, r, absR);
     const glm::vec3 d = b.center - a.center;
     const float t[3] = {glm::dot(d, a.axes[0]), glm::dot(d, a.axes[1]), glm::dot(d, a.axes[2])};
     const glm::vec3& ha = a.halfSize;
@@ -130,13 +136,8 @@ inline bool narrow(float p0, float v, float r, float& t0, float& t1) {
 // separates them, one interval per axis, have a common part within the step.
 bool sweptBoxBox(const ColliderShape& a, const ColliderShape& b, const glm::vec3& d0, const glm::vec3& w,
                  float* entry) {
-    constexpr float eps = 1e-6f;
     float r[3][3], absR[3][3];
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            r[i][j] = glm::dot(a.axes[i], b.axes[j]);
-            absR[i][j] = std::abs(r[i][j]) + eps;
-        }
+    relativeAxes(a, b, r, absR);
     const float D[3] = {glm::dot(d0, a.axes[0]), glm::dot(d0, a.axes[1]), glm::dot(d0, a.axes[2])};
     const float W[3] = {glm::dot(w, a.axes[0]), glm::dot(w, a.axes[1]), glm::dot(w, a.axes[2])};
     const glm::vec3& ha = a.halfSize;

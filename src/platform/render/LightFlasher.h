@@ -34,11 +34,10 @@ public:
         t.field("phase", &LightFlasher::phase);
     }
 
-    // Shows or hides the light for game time `t`; returns the time of its next switch.
-    double apply(double t);
-
 private:
     friend class LightFlasherSchedule;
+    // Shows or hides the light for game time `t`; returns the time of its next switch.
+    double apply(double t);
     double shareAt(double t) const; // where `t` falls within the period, 0..1
 
     MeshRenderer* renderer_ = nullptr; // looked up once: components live as long as their object

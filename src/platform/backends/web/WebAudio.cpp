@@ -21,7 +21,8 @@ EM_JS(void, lw_audio_listen, (), {
     // For the browser test and the console: the sound's AudioContext, by a
     // name that survives the release build's minifier.
     Module["lanewayAudioContext"] = function() { return AL.currentCtx ? AL.currentCtx.audioCtx : null; };
-    var wake = function() {
+    // Also what WebAudio::resume() calls (lw_audio_resume), by a name the minifier keeps.
+    var wake = Module["lanewayAudioWake"] = function() {
         if (document.hidden) return;
         for (var id in AL.contexts) {
             var ac = AL.contexts[id].audioCtx;
@@ -50,14 +51,7 @@ EM_JS(void, lw_audio_suspend, (), {
 });
 
 EM_JS(void, lw_audio_resume, (), {
-    if (typeof AL === "undefined" || (typeof document !== "undefined" && document.hidden)) return;
-    for (var id in AL.contexts) {
-        var ac = AL.contexts[id].audioCtx;
-        if (ac && ac.state !== "running" && ac.state !== "closed" && ac.resume) {
-            var started = ac.resume();
-            if (started && started.catch) started.catch(function() {});
-        }
-    }
+    if (Module["lanewayAudioWake"]) Module["lanewayAudioWake"]();
 });
 
 // 0 no context, 1 running, 2 suspended, 3 interrupted (iOS), 4 closed.
