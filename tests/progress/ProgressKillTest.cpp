@@ -167,7 +167,12 @@ TEST(ProgressKill, EveryKeyHoldsItsOldOrNewValueAfterAThousandKills) {
         writeMicros = std::chrono::duration_cast<std::chrono::microseconds>(ended - firstWrite).count();
     }
     const uint32_t runSpan = uint32_t(std::max<int64_t>(runMicros, 50));
-    const uint32_t writeSpan = uint32_t(std::max<int64_t>(writeMicros, 50));
+    // The writes' span follows the runs as they go: one measured run can be
+    // slower than the rest on a loaded machine (a long fsync), and kills drawn
+    // from too long a span land after the last write. A kill that came too
+    // late shortens the span; one that landed among the writes lengthens it a
+    // little, so the kills keep reaching the later writes too.
+    double writeSpan = double(std::max<int64_t>(writeMicros, 50));
 
     std::mt19937 rng(20260401);
     constexpr int kKills = 1000;
@@ -190,8 +195,9 @@ TEST(ProgressKill, EveryKeyHoldsItsOldOrNewValueAfterAThousandKills) {
         } else {
             char first;
             if (read(fds[0], &first, 1) == 1) reported.push_back(first);
-            std::this_thread::sleep_for(std::chrono::microseconds(rng() % writeSpan));
+            std::this_thread::sleep_for(std::chrono::microseconds(rng() % uint32_t(writeSpan)));
         }
+        const bool waitedForWrites = !reported.empty();
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -200,6 +206,7 @@ TEST(ProgressKill, EveryKeyHoldsItsOldOrNewValueAfterAThousandKills) {
         ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "writer failed: " << WEXITSTATUS(status);
         const size_t n = reported.size();
         landedMidWrite += n > 0 && n < size_t(kKeys);
+        if (waitedForWrites) writeSpan = std::max(50.0, n >= size_t(kKeys) ? writeSpan * 0.9 : writeSpan * 1.02);
 
         std::string notice = "unset";
         auto store = lw::SqlitePrefStore::open(path, &notice);
