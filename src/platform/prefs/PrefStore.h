@@ -39,6 +39,19 @@ public:
     void deleteKey(std::string_view key) { eraseKey(key); }
     void deleteAll() { eraseAll(); }
 
+    // Groups of writes. Everything one player action writes (a pay-out, a
+    // purchase, the first-run values) lands as one: a process killed in the
+    // middle leaves the store as it was before the action or after it, never
+    // between. Groups nest; only the outermost end commits. Reads inside a
+    // group see the group's own writes.
+    void beginGroup() {
+        if (groupDepth_++ == 0) beginBatch();
+    }
+    void endGroup() {
+        if (groupDepth_ > 0 && --groupDepth_ == 0) commitBatch();
+    }
+    bool inGroup() const { return groupDepth_ > 0; }
+
 protected:
     PrefStore() = default;
     PrefStore(const PrefStore&) = delete;
@@ -52,6 +65,13 @@ protected:
     virtual void writeString(std::string_view key, std::string_view value) = 0;
     virtual void eraseKey(std::string_view key) = 0;
     virtual void eraseAll() = 0;
+    // A backend that commits every write at once makes a group atomic here;
+    // the default (memory) has nothing to make atomic.
+    virtual void beginBatch() {}
+    virtual void commitBatch() {}
+
+private:
+    int groupDepth_ = 0;
 };
 
 } // namespace lw

@@ -37,6 +37,19 @@ public:
     static const std::string& notice();
 };
 
+// The writes of one player action, committed together when the scope ends:
+//     { lw::PrefGroup group; Prefs::setInt(...); Prefs::setString(...); }
+class PrefGroup {
+public:
+    PrefGroup() : store_(Prefs::store()) { store_.beginGroup(); }
+    ~PrefGroup() { store_.endGroup(); }
+    PrefGroup(const PrefGroup&) = delete;
+    PrefGroup& operator=(const PrefGroup&) = delete;
+
+private:
+    PrefStore& store_;
+};
+
 // Where the desktop build keeps its store: $XDG_DATA_HOME/laneway/prefs.sqlite,
 // else $HOME/.local/share/laneway/prefs.sqlite, else ./laneway-prefs.sqlite.
 // Empty or relative XDG_DATA_HOME values are ignored, as the XDG rules ask.
