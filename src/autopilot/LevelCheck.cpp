@@ -6,10 +6,13 @@
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticFields.h"
+#include "progress/Roster.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/resource.h>
@@ -17,7 +20,19 @@
 
 namespace {
 
-const char* themeName(int theme) { return theme == 1 ? "StuntRun" : theme == 2 ? "GetAway" : "Destruction"; }
+// Every mission of the roster as (theme, mission), theme by theme.
+std::vector<std::pair<int, int>> everyMission(const lw::Content& content) {
+    const Roster& roster = Roster::of(&content);
+    std::vector<std::pair<int, int>> missions;
+    for (int theme = 1; theme <= int(roster.themes.size()); ++theme)
+        for (int mission = 1; mission <= roster.missionCount(theme); ++mission) missions.emplace_back(theme, mission);
+    return missions;
+}
+
+const char* themeName(const lw::Content& content, int theme) {
+    const RosterTheme* t = Roster::of(&content).theme(theme);
+    return t ? t->name.c_str() : "?";
+}
 
 std::unique_ptr<lw::Content> openContent(const LevelCheckOptions& o) {
     std::string error;
@@ -87,11 +102,11 @@ int validateLevels(const LevelCheckOptions& o) {
     std::printf("%-12s %-7s %-16s %-10s %5s %6s %7s %8s %7s %6s  %s\n", "theme", "mission", "level", "result", "stars",
                 "score", "bonuses", "duration", "goal", "swipes", "hash");
     int problems = 0;
-    for (int theme = 1; theme <= themeCount; ++theme)
-        for (int mission = 1; mission <= missionsPerTheme; ++mission) {
+    const std::vector<std::pair<int, int>> missions = everyMission(*content);
+    for (const auto& [theme, mission] : missions) {
             const MissionResult r = playMission(*content, theme, mission, settings);
             const std::string goal = r.goal > 0 ? std::to_string(r.reached) + "/" + std::to_string(r.goal) : "-";
-            std::printf("%-12s %-7d %-16s %-10s %5d %6d %7d %7.1fs %7s %6d  %s\n", themeName(theme), mission,
+            std::printf("%-12s %-7d %-16s %-10s %5d %6d %7d %7.1fs %7s %6d  %s\n", themeName(*content, theme), mission,
                         r.name.c_str(), r.outcome.c_str(), r.stars, r.score, r.bonuses, r.seconds, goal.c_str(),
                         r.swipes, r.hash.c_str());
             printErrors(r);
@@ -101,7 +116,7 @@ int validateLevels(const LevelCheckOptions& o) {
     std::fflush(stdout);
     if (problems) {
         std::printf("%d of %d missions cannot be won with three stars and their goal\n", problems,
-                    themeCount * missionsPerTheme);
+                    int(missions.size()));
         return 1;
     }
     std::printf("every mission won with three stars and its goal\n");
@@ -115,9 +130,13 @@ int soak(const LevelCheckOptions& o, int missions) {
     const long startKb = peakResidentKb();
     long afterCycleKb = 0;
     int wins = 0, failures = 0, extras = 0;
+    const std::vector<std::pair<int, int>> round = everyMission(*content);
+    if (round.empty()) {
+        std::printf("soak: the roster has no missions\n");
+        return 1;
+    }
     for (int i = 0; i < missions; ++i) {
-        const int theme = i / missionsPerTheme % themeCount + 1;
-        const int mission = i % missionsPerTheme + 1;
+        const auto [theme, mission] = round[size_t(i) % round.size()];
         MissionRunSettings settings;
         settings.seed = o.seed + std::uint32_t(i);
         settings.dt = o.dt;
@@ -136,13 +155,13 @@ int soak(const LevelCheckOptions& o, int missions) {
             printErrors(r);
         }
         if (!writeRecording(o, r, i + 1)) ++failures;
-        if (i + 1 == themeCount * missionsPerTheme) afterCycleKb = peakResidentKb();
+        if (size_t(i) + 1 == round.size()) afterCycleKb = peakResidentKb();
     }
     const long endKb = peakResidentKb();
     std::printf("soak: %d missions, %d won, %d failed, %d extra swipes\n", missions, wins, failures, extras);
     std::printf("peak resident memory: %.1f MB at the start, %.1f MB after one round of %d, %.1f MB at the end\n",
                 double(startKb) / 1024.0, double(afterCycleKb ? afterCycleKb : endKb) / 1024.0,
-                themeCount * missionsPerTheme, double(endKb) / 1024.0);
+                int(round.size()), double(endKb) / 1024.0);
     std::fflush(stdout);
     return failures ? 1 : 0;
 }

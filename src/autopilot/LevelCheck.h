@@ -23,8 +23,5 @@ struct LevelCheckOptions {
     std::string recordDir;
 };
 
-constexpr int themeCount = 3;
-constexpr int missionsPerTheme = 5;
-
 int validateLevels(const LevelCheckOptions& options);
 int soak(const LevelCheckOptions& options, int missions);

@@ -9,9 +9,12 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "progress/Loading.h"
+#include "progress/ProgressRecord.h"
+#include "progress/Roster.h"
 #include "progress/StaticVariables.h"
 #include "ui/MoveUIBase.h"
 
+#include <algorithm>
 #include <string>
 
 LW_REGISTER_COMPONENT(GameManager);
@@ -103,7 +106,13 @@ void GameManager::onFirstFrame() {
     // 6-7: status and counters (currentScore and targetScore are left alone).
     _status = gameStatus::paused;
     hitCars = hitBackofCars = totalScore = jumpScore = boostScore = 0;
-    missionScore = S::selectedLevelNumber * 1000 + 1000;
+    // The reward the roster gives the mission; a mission it does not have
+    // pays nothing (the level builder turns such a drive back to the garage).
+    const RosterMission* mission = Roster::of(world().content()).mission(S::selectedThemeNumber, S::selectedLevelNumber);
+    missionScore = mission ? mission->reward : 0;
+    if (!mission)
+        lw::Log::warning(logTag, "the roster has no mission " + std::to_string(S::selectedLevelNumber) + " in theme " +
+                                     std::to_string(S::selectedThemeNumber) + "; it pays no reward");
     // 8: the chosen car body.
     const int car = S::selectedCartoShow - 1;
     if (car >= 0 && car < int(cars.size()))
@@ -200,15 +209,17 @@ void GameManager::AfterWin() {
 
 void GameManager::RecordCompletedMission() {
     using S = StaticVariables;
-    static const char* const keys[] = {"Theme1UnlockedLevels", "Theme2UnlockedLevels", "Theme3UnlockedLevels"};
     int* completed[] = {&S::theme1CompletedLevels, &S::theme2CompletedLevels, &S::theme3CompletedLevels};
     const int theme = S::selectedThemeNumber;
     if (theme < 1 || theme > 3) return;
     int& c = *completed[theme - 1];
     const int n = S::selectedLevelNumber;
     if (c >= n) return;
-    c = n > 4 ? 4 : n; // 4 already opens all five missions
-    lw::Prefs::setInt(keys[theme - 1], c);
+    // The count is also the index of the last mission offered, so the index
+    // of the theme's last mission already opens them all.
+    const int last = std::max(Roster::of(world().content()).missionCount(theme) - 1, 0);
+    c = std::min(n, last);
+    ProgressRecord::save(c);
 }
 
 // ---- pause and the ways out -----------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "platform/prefs/Prefs.h"
 #include "progress/Loading.h"
 #include "progress/StaticVariables.h"
+#include "progress/ProgressRecord.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -37,7 +38,7 @@ void LevelsManager::onFirstFrame() {
     // 1) From the first drive on the tutorial counts as shown.
     if (S::tutoShown == "false") {
         S::tutoShown = "true";
-        lw::Prefs::setString("TutorialShown", "true");
+        ProgressRecord::save(S::tutoShown);
     }
 
     // 2) The level of this theme and mission, checked whole before anything is built.

@@ -3,8 +3,11 @@
 #include "driving/GameManager.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/FiveEntryText.h"
+#include "progress/ProgressRecord.h"
+#include "progress/Roster.h"
 #include "progress/StaticVariables.h"
 
+#include <algorithm>
 #include <string>
 
 LW_REGISTER_COMPONENT(MissionCompleteandFail);
@@ -19,7 +22,7 @@ void setText(const lw::Ref<lw::UILabel>& label, const std::string& text) {
 // 1 to 3. The garage decodes these arrays; a drive that did not come through
 // the garage decodes the record's star string here, so the stars written back
 // below never replace the stored ones with zeros.
-std::vector<int>* selectedThemeStars() {
+std::vector<int>* selectedThemeStars(const Roster& roster) {
     using S = StaticVariables;
     std::vector<int>* stars = nullptr;
     const std::string* text = nullptr;
@@ -29,7 +32,8 @@ std::vector<int>* selectedThemeStars() {
     case 3: stars = &S::unlockedStarsTheme3, text = &S::unlockedStarsTheme3String; break;
     default: return nullptr;
     }
-    if (stars->size() != size_t(FiveEntryText::entryCount)) *stars = FiveEntryText::Decode(*text);
+    const size_t count = size_t(std::max(roster.missionCount(S::selectedThemeNumber), int(FiveEntryText::entryCount)));
+    if (stars->size() != count) *stars = FiveEntryText::Decode(*text, int(count));
     return stars;
 }
 
@@ -52,50 +56,56 @@ void MissionCompleteandFail::onEnable() {
 
 void MissionCompleteandFail::OnStart() {
     using S = StaticVariables;
-    const int level = S::selectedLevelNumber;
     GameManager* m = GameManager::_manager;
     if (!m) return;
+    // The whole pay-out (money, score, stars, gold, star text) is one group of
+    // writes: the store keeps all of it or none. Every stored counter is added
+    // to with saturation, so a sum past the 32-bit limit stays at the limit.
+    lw::PrefGroup group;
     if (missionComplete) {
         CheckStar(0);
-        m->totalScore = m->missionScore + m->boostScore + m->jumpScore;
+        m->totalScore = saturatingAdd(saturatingAdd(m->missionScore, m->boostScore), m->jumpScore);
         startSequence(CountUp(m->totalScore));
         setText(missionRewards, std::to_string(m->missionScore));
         setText(speedBonus, std::to_string(m->boostScore));
         setText(jumpBonus, std::to_string(m->jumpScore));
-        S::totalGameScore += m->totalScore;
-        S::totalSubmitScore = lw::Prefs::getInt("SubmitScore");
-        S::totalSubmitScore += m->totalScore;
-        lw::Prefs::setInt("SubmitScore", S::totalSubmitScore);
-        lw::Prefs::setInt("TotalMoney", S::totalGameScore);
-        const float target = float(level * 1000 + 1000);
-        if (float(m->totalScore) >= target) {
+        S::totalGameScore = saturatingAdd(S::totalGameScore, m->totalScore);
+        S::totalSubmitScore = lw::Prefs::getInt(ProgressRecord::rowOf(&S::totalSubmitScore)->key);
+        S::totalSubmitScore = saturatingAdd(S::totalSubmitScore, m->totalScore);
+        ProgressRecord::save(S::totalSubmitScore);
+        ProgressRecord::save(S::totalGameScore);
+        // The roster's star scores of the mission; a mission it lacks earns no
+        // more than the first star.
+        const RosterMission* mission =
+            Roster::of(world().content()).mission(S::selectedThemeNumber, S::selectedLevelNumber);
+        if (mission && m->totalScore >= mission->twoStars) {
             showStar(1, true);
             CheckStar(1);
         } else {
             showStar(1, false);
         }
-        if (float(m->totalScore) >= 2.0f * target) {
+        if (mission && m->totalScore >= mission->threeStars) {
             showStar(2, true);
             CheckStar(2);
-            S::totalGameGold += 1;
-            lw::Prefs::setInt("TotalGold", S::totalGameGold);
+            S::totalGameGold = saturatingAdd(S::totalGameGold, 1);
+            ProgressRecord::save(S::totalGameGold);
         } else {
             showStar(2, false);
         }
     } else {
-        m->totalScore = m->boostScore + m->jumpScore;
+        m->totalScore = saturatingAdd(m->boostScore, m->jumpScore);
         setText(total, std::to_string(m->totalScore));
         setText(missionRewards, "0");
         setText(speedBonus, std::to_string(m->boostScore));
         setText(jumpBonus, std::to_string(m->jumpScore));
-        S::totalGameScore += m->totalScore;
-        lw::Prefs::setInt("TotalMoney", S::totalGameScore);
+        S::totalGameScore = saturatingAdd(S::totalGameScore, m->totalScore);
+        ProgressRecord::save(S::totalGameScore);
     }
     SetString();
 }
 
 void MissionCompleteandFail::CheckStar(int number) {
-    std::vector<int>* stars = selectedThemeStars();
+    std::vector<int>* stars = selectedThemeStars(Roster::of(world().content()));
     const int i = StaticVariables::selectedLevelNumber - 1;
     if (!stars || i < 0 || i >= int(stars->size())) {
         lw::Log::warning("results", "no star entry for theme " + std::to_string(StaticVariables::selectedThemeNumber) +
@@ -111,20 +121,23 @@ void MissionCompleteandFail::CheckStar(int number) {
 void MissionCompleteandFail::SetStar() {
     using S = StaticVariables;
     switch (S::selectedThemeNumber) {
-    case 1: ++S::stuntLevelStars; break;
-    case 2: ++S::getAwayStars; break;
-    case 3: ++S::destroyLevelStars; break;
+    case 1: S::stuntLevelStars = saturatingAdd(S::stuntLevelStars, 1); break;
+    case 2: S::getAwayStars = saturatingAdd(S::getAwayStars, 1); break;
+    case 3: S::destroyLevelStars = saturatingAdd(S::destroyLevelStars, 1); break;
     default: break;
     }
-    lw::Prefs::setInt("StuntLevelStars", S::stuntLevelStars);
-    lw::Prefs::setInt("DestroyLevelStars", S::destroyLevelStars);
-    lw::Prefs::setInt("GetAwayLevelStars", S::getAwayStars);
+    lw::PrefGroup group;
+    ProgressRecord::save(S::stuntLevelStars);
+    ProgressRecord::save(S::destroyLevelStars);
+    ProgressRecord::save(S::getAwayStars);
 }
 
 void MissionCompleteandFail::SetString() {
-    static const char* const keys[] = {"UnlockedTheme1Stars", "UnlockedTheme2Stars", "UnlockedTheme3Stars"};
-    if (std::vector<int>* stars = selectedThemeStars())
-        lw::Prefs::setString(keys[StaticVariables::selectedThemeNumber - 1], FiveEntryText::Encode(*stars));
+    using S = StaticVariables;
+    const std::string* texts[] = {&S::unlockedStarsTheme1String, &S::unlockedStarsTheme2String,
+                                  &S::unlockedStarsTheme3String};
+    if (std::vector<int>* stars = selectedThemeStars(Roster::of(world().content())))
+        ProgressRecord::store(*texts[S::selectedThemeNumber - 1], FiveEntryText::Encode(*stars));
 }
 
 lw::Sequence MissionCompleteandFail::CountUp(int sum) {

@@ -5,6 +5,7 @@
 #include "platform/ads/Ads.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
+#include "progress/ProgressRecord.h"
 
 LW_REGISTER_COMPONENT(pausemenu);
 
@@ -59,7 +60,7 @@ void pausemenu::OnButtonClick(const std::string& ButtonName) {
         world().setTimeScale(1.0f);
         show(ResumeMenuParent, false);
         lw::Log::info("pause", "play btn Clicked");
-        lw::Prefs::setInt("health", 3);
+        lw::Prefs::setInt(ProgressRecord::healthKey, 3);
     } else if (ButtonName == "Home") {
         lw::Ads::show("pause");
         world().setTimeScale(1.0f);

@@ -4,6 +4,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"
 #include "progress/StaticVariables.h"
+#include "progress/ProgressRecord.h"
 
 LW_REGISTER_COMPONENT(GarageTuto);
 
@@ -16,7 +17,7 @@ void GarageTuto::onFirstFrame() {
     }
     // Recorded at the start, so leaving the garage early never offers it twice.
     S::garageTutoshown = "true";
-    lw::Prefs::setString("GarageTutorialShown", "true");
+    ProgressRecord::save(S::garageTutoshown);
     if (lw::Object* hand = finger.get())
         lw::Tween::scaleTo(hand, {-0.02f, -0.02f, 1.0f},
                            {.duration = 1.0f, .ease = lw::Ease::linear, .loop = lw::Loop::loop,

@@ -1,5 +1,6 @@
 #include "menu_garage/GarageUIController.h"
 
+#include "menu_garage/MissionSelectionBars.h"
 #include "menu_garage/PageElements.h"
 #include "platform/ads/Ads.h"
 #include "platform/prefs/Prefs.h"
@@ -7,6 +8,8 @@
 #include "platform/tween/Tween.h"
 #include "progress/FiveEntryText.h"
 #include "progress/Loading.h"
+#include "progress/ProgressRecord.h"
+#include "progress/Roster.h"
 #include "progress/StaticVariables.h"
 
 #include <algorithm>
@@ -22,10 +25,12 @@ using S = StaticVariables;
 
 namespace {
 constexpr const char* logTag = "garage";
-constexpr int carCount = 5;
-const std::string noText;
 
-std::string starsOf(int stars) { return std::to_string(stars) + "/15"; }
+// A theme's stars out of the most it can hold.
+std::string starsOf(int stars, const Roster& roster, int theme) {
+    const RosterTheme* t = roster.theme(theme);
+    return std::to_string(stars) + "/" + std::to_string(t ? t->maxStars() : 0);
+}
 } // namespace
 
 void GarageUIController::declare(lw::TypeBuilder<GarageUIController>& t) {
@@ -95,24 +100,36 @@ void GarageUIController::onFirstFrame() {
     _garageTuto = get<GarageTuto>();
     if (lw::Object* page = missionInfoPage.get()) _missionInfo = page->get<MissionInfoPage>();
 
-    // The car table is scene data: say once what is missing instead of showing nonsense.
-    const auto check = [this](size_t size, const char* field) {
+    // Names, prices and price pictures come from the roster, so what the page
+    // shows and what a purchase charges are one table.
+    const Roster& r = roster();
+    const int carCount = r.carCount();
+    carNamesStrings.clear();
+    carCostMoney.clear();
+    carCostGold.clear();
+    buyCoins.clear();
+    buyGold.clear();
+    for (const RosterCar& car : r.cars) {
+        carNamesStrings.push_back(car.name);
+        carCostMoney.push_back(car.priceMoney);
+        carCostGold.push_back(car.priceGold);
+        buyCoins.push_back(car.moneyPicture);
+        buyGold.push_back(car.goldPicture);
+    }
+    // The models and thumbnails are scene data: say once what is missing instead of showing nonsense.
+    const auto check = [this, carCount](size_t size, const char* field) {
         if (size < size_t(carCount))
             lw::Log::error(logTag, "garage \"" + object().path() + "\": " + field + " has " + std::to_string(size) +
                                        " entries; the garage has " + std::to_string(carCount) + " cars");
     };
     check(cars.size(), "cars");
-    check(carCostMoney.size(), "carCostMoney");
-    check(carCostGold.size(), "carCostGold");
-    check(buyCoins.size(), "buyCoins");
-    check(buyGold.size(), "buyGold");
-    check(carNamesStrings.size(), "carNamesStrings");
     check(carImagesDown.size(), "carImagesDown");
 
     if (lw::Object* panel = buyDetailMain.get()) panelRest_[0] = panel->transform().position().x;
     if (lw::Object* panel = goldDetailMain.get()) panelRest_[1] = panel->transform().position().x;
-    // A stored car number can have been changed outside the game.
-    S::selectedCartoShow = std::clamp(S::currentlyUsingCar, 1, carCount);
+    // The progress load refuses a stored car number outside the roster; a
+    // record set by other means is held to the roster's cars here.
+    S::selectedCartoShow = std::clamp(S::currentlyUsingCar, 1, std::max(carCount, 1));
     for (size_t i = 0; i < cars.size(); ++i) setActive(cars[i], i == 0);
     ShowUi();
     cameraEffectCanPlay = true;
@@ -141,6 +158,8 @@ void GarageUIController::setTutorialStep(int step) {
 
 bool GarageUIController::owned(int car) const { return entry(S::unlockedCars, car - 1, 0) != 0; }
 
+const Roster& GarageUIController::roster() const { return Roster::of(world().content()); }
+
 // ---- the car page ----------------------------------------------------------------------
 
 void GarageUIController::ShowUi() {
@@ -156,7 +175,8 @@ void GarageUIController::HideUi() {
 }
 
 void GarageUIController::CheckUnlocks() {
-    S::unlockedCars = FiveEntryText::Decode(S::unlockedCarString);
+    const Roster& r = roster();
+    S::unlockedCars = FiveEntryText::Decode(S::unlockedCarString, r.carCount());
     setImageEnabled(buyDetailMain.get(), true);
     setImageEnabled(goldDetailMain.get(), false);
     if (S::unlockedCars[0] == 1) {
@@ -165,22 +185,25 @@ void GarageUIController::CheckUnlocks() {
         SetDownCars();
     } else {
         setActive(playButton, false);
+        // Car 1 is the car shown, so it is also the one priced and sold.
+        S::selectedCartoShow = 1;
         SetCarDetails(1);
     }
     refreshCurrency();
-    setText(stunRunStars, starsOf(S::stuntLevelStars));
-    setText(destructionStars, starsOf(S::destroyLevelStars));
-    setText(getAwayStars, starsOf(S::getAwayStars));
-    setText(totalStars, std::to_string(S::stuntLevelStars + S::destroyLevelStars + S::getAwayStars));
+    setText(stunRunStars, starsOf(S::stuntLevelStars, r, 1));
+    setText(destructionStars, starsOf(S::destroyLevelStars, r, 3));
+    setText(getAwayStars, starsOf(S::getAwayStars, r, 2));
+    setText(totalStars, std::to_string(MissionSelectionBars::StarTotal()));
     carNumber = S::selectedCartoShow;
-    S::unlockedStarsTheme1 = FiveEntryText::Decode(S::unlockedStarsTheme1String);
-    S::unlockedStarsTheme2 = FiveEntryText::Decode(S::unlockedStarsTheme2String);
-    S::unlockedStarsTheme3 = FiveEntryText::Decode(S::unlockedStarsTheme3String);
+    S::unlockedStarsTheme1 = FiveEntryText::Decode(S::unlockedStarsTheme1String, r.missionCount(1));
+    S::unlockedStarsTheme2 = FiveEntryText::Decode(S::unlockedStarsTheme2String, r.missionCount(2));
+    S::unlockedStarsTheme3 = FiveEntryText::Decode(S::unlockedStarsTheme3String, r.missionCount(3));
 }
 
 void GarageUIController::SetCarDetails(int number) {
     if (number != 1 && tutorialShowing()) return;
-    if (number < 1 || number > carCount) {
+    const RosterCar* car = roster().car(number);
+    if (!car) {
         lw::Log::error(logTag, "garage: there is no car " + std::to_string(number));
         return;
     }
@@ -189,9 +212,9 @@ void GarageUIController::SetCarDetails(int number) {
     lw::ScreenFade::ensure().opacity = 0.0f;
     lw::Tween::cameraFadeFrom(0.5f, {.duration = 0.5f, .ease = lw::Ease::linear});
     object().sendMessage("MoveTheCamera");
-    setText(carNameString, entry(carNamesStrings, number - 1, noText));
+    setText(carNameString, car->name);
     refreshCurrency();
-    setText(carPowerVal, "(" + std::to_string(195 + 10 * number) + ")");
+    setText(carPowerVal, "(" + std::to_string(car->power) + ")");
     for (size_t i = 0; i < cars.size(); ++i) setActive(cars[i], int(i) == number - 1);
 
     if (owned(number)) {
@@ -201,9 +224,9 @@ void GarageUIController::SetCarDetails(int number) {
         return;
     }
     setImageEnabled(buyDetailMain.get(), true);
-    laneway_garage::setPicture(buyDetailMain.get(), entry(buyCoins, number - 1, noText));
+    laneway_garage::setPicture(buyDetailMain.get(), car->moneyPicture);
     setImageEnabled(goldDetailMain.get(), true);
-    laneway_garage::setPicture(goldDetailMain.get(), entry(buyGold, number - 1, noText));
+    laneway_garage::setPicture(goldDetailMain.get(), car->goldPicture);
     setActive(playButton, false);
     // Cars 2 to 5 get their panels' slide from the strip step.
     if (number == 1) slidePanelsFrom(-1.5f);
@@ -251,7 +274,7 @@ void GarageUIController::stepStrip(float offset, float duration) {
 
 void GarageUIController::SetCarForward() {
     if (tutorialShowing() || carSet) return;
-    if (carNumber > 4) return;
+    if (carNumber >= roster().carCount()) return;
     ++carNumber;
     S::selectedCartoShow = carNumber;
     SetCarDetails(carNumber);
@@ -276,15 +299,27 @@ void GarageUIController::SetCarBackward() {
 // player's money or gold.
 void GarageUIController::BuyCarWithMoney() {
     lw::Log::info(logTag, "Buycarwithmoney....");
+    buyShownCar(false);
+}
+
+// The car bought is the car shown (selectedCartoShow, kept equal to the page's
+// car), at the roster's price for it: what is shown, priced and sold is one car.
+void GarageUIController::buyShownCar(bool withGold) {
     const int car = S::selectedCartoShow;
-    if (car < 1 || car > carCount || owned(car)) return;
-    S::unlockedCars.resize(size_t(carCount), 0);
-    const int price = entry(carCostMoney, car - 1, 0);
-    if (S::totalGameScore < price) return;
-    S::totalGameScore -= price;
-    lw::Prefs::setInt("TotalMoney", S::totalGameScore);
-    S::unlockedCars[size_t(car - 1)] = 1;
-    SetString();
+    const RosterCar* offer = roster().car(car);
+    if (!offer || owned(car)) return;
+    int& purse = withGold ? S::totalGameGold : S::totalGameScore;
+    const int price = withGold ? offer->priceGold : offer->priceMoney;
+    if (purse < price) return;
+    S::unlockedCars.resize(std::max(S::unlockedCars.size(), size_t(roster().carCount())), 0);
+    {
+        // The payment and the car it buys are stored together or not at all.
+        lw::PrefGroup group;
+        purse -= price;
+        ProgressRecord::save(purse);
+        S::unlockedCars[size_t(car - 1)] = 1;
+        SetString();
+    }
     SetCarDetails(car);
 }
 
@@ -292,23 +327,15 @@ void GarageUIController::BuyCarWithGold() {
     lw::Log::info(logTag, "Buycarwithgold....");
     // The pointer moves on to the play control even when the gold is short.
     if (tutorialShowing()) setTutorialStep(3);
-    const int car = S::selectedCartoShow;
-    if (car < 1 || car > carCount || owned(car)) return;
-    S::unlockedCars.resize(size_t(carCount), 0);
-    const int price = entry(carCostGold, car - 1, 0);
-    if (S::totalGameGold < price) return;
-    S::totalGameGold -= price;
-    lw::Prefs::setInt("TotalGold", S::totalGameGold);
-    S::unlockedCars[size_t(car - 1)] = 1;
-    SetString();
-    SetCarDetails(car);
+    buyShownCar(true);
 }
 
 void GarageUIController::SetString() {
-    lw::Prefs::setString("UnlockedCars", FiveEntryText::Encode(S::unlockedCars));
+    lw::PrefGroup group;
+    ProgressRecord::store(S::unlockedCarString, FiveEntryText::Encode(S::unlockedCars));
     if (S::garageTutoshown == "false") {
         S::garageTutoshown = "true";
-        lw::Prefs::setString("GarageTutorialShown", "true");
+        ProgressRecord::save(S::garageTutoshown);
     }
 }
 
@@ -370,7 +397,7 @@ void GarageUIController::PrevMission() {
 void GarageUIController::OnMissionPlayButton() {
     lw::Ads::show("levelselection");
     if (MissionInfoPage* info = _missionInfo.get()) S::selectedLevelNumber = info->number + 1;
-    lw::Prefs::setInt("CurrentlyUsingCar", S::selectedCartoShow);
+    ProgressRecord::store(S::currentlyUsingCar, S::selectedCartoShow);
     Loading::Open("GameScene1");
 }
 

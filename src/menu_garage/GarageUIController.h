@@ -1,6 +1,6 @@
 #pragma once
-// The garage screen: the car page (one of the five cars with its name, power
-// figure and price panels, stepping between cars, buying the shown car with
+// The garage screen: the car page (one of the roster's cars with its name,
+// power figure and price panels, stepping between cars, buying the shown car with
 // money or gold), the theme page and the mission briefing, the back steps
 // between them and the way into the driving scene. It sits on the garage
 // camera's object, next to the camera (MenuCamera) and the first-visit
@@ -14,17 +14,21 @@
 #include <string>
 #include <vector>
 
+class Roster;
+
 class GarageUIController : public lw::Component {
 public:
     static inline GarageUIController* _garageUi = nullptr; // the live garage controller
 
+    // The car table (names, prices, price pictures) is the roster's, copied
+    // here at the first frame; scene data leaves these empty.
     std::vector<std::string> buyCoins; // money price picture of each car
     std::vector<std::string> buyGold;  // gold price picture of each car
     lw::Ref<lw::ScreenText> carPowerVal;
     lw::ObjectRef buyDetailMain; // money price panel (its image is the "BuyCash" control)
     lw::ObjectRef goldDetailMain; // gold price panel (its image is the "BuyGold" control)
     lw::ObjectRef playButton;     // the car page's play control
-    std::vector<lw::ObjectRef> cars; // the five car models; exactly one is active
+    std::vector<lw::ObjectRef> cars; // the car models, one per roster car; exactly one is active
     std::vector<lw::Ref<MoveUIBase>> _animationParents;
     bool cameraEffectCanPlay = false; // the car page is current
     lw::ObjectRef carSelectionPage;
@@ -88,6 +92,8 @@ private:
     bool tutorialShowing() const;
     void setTutorialStep(int step);
     bool owned(int car) const;
+    const Roster& roster() const;
+    void buyShownCar(bool withGold);
     void refreshCurrency();
     void slidePanelsFrom(float x);
     void stepStrip(float offset, float duration);

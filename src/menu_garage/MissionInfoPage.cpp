@@ -2,6 +2,7 @@
 
 #include "menu_garage/PageElements.h"
 #include "platform/tween/Tween.h"
+#include "progress/Roster.h"
 #include "progress/StaticVariables.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@ LW_REGISTER_COMPONENT(MissionInfoPage);
 
 namespace {
 constexpr const char* logTag = "garage";
-constexpr int lastIndex = 4;
 constexpr std::string_view targetMark = "{target}";
 const std::string noText;
 
@@ -71,6 +71,10 @@ void MissionInfoPage::declare(lw::TypeBuilder<MissionInfoPage>& t) {
 
 void MissionInfoPage::onFirstFrame() { invoke("OnStartGo", 1.0f); }
 
+int MissionInfoPage::lastIndex() const {
+    return std::max(Roster::of(world().content()).missionCount(StaticVariables::selectedThemeNumber) - 1, 0);
+}
+
 void MissionInfoPage::OnStartGo() {
     using S = StaticVariables;
     for (int i = 0; i < int(title.size()); ++i) laneway_garage::setActive(title[size_t(i)], i == S::selectedThemeNumber - 1);
@@ -82,7 +86,7 @@ void MissionInfoPage::OnStartGo() {
     }
     // The first mission not yet completed, or the last one. A stored count can
     // have been changed outside the game; below 0 it opens on the first.
-    number = std::clamp(totalUnlockedLevels, 0, lastIndex);
+    number = std::clamp(totalUnlockedLevels, 0, lastIndex());
     laneway_garage::setActive(locked, false);
     laneway_garage::setActive(playButton, true);
     showPage(number);
@@ -96,7 +100,7 @@ void MissionInfoPage::SetStars(int numberOfStars) {
 }
 
 void MissionInfoPage::NextPage() {
-    if (number + 1 <= lastIndex) {
+    if (number + 1 <= lastIndex()) {
         lw::Object* moved = playButton.get();
         if (number + 1 > totalUnlockedLevels) {
             laneway_garage::setActive(playButton, false);
@@ -190,9 +194,7 @@ std::optional<int> MissionInfoPage::goal(int theme, int index) {
     const auto& goals = theme == 1 ? stuntGoals_ : destructionGoals_;
     const std::optional<int> none;
     const std::optional<int>& g = laneway_garage::entry(goals, index, none);
-    bool* warned = (index >= 0 && index < 5) ? &warned_[theme == 1 ? 0 : 1][index] : nullptr;
-    if (!g && warned && !*warned) {
-        *warned = true;
+    if (!g && warned_.insert({theme, index}).second) {
         lw::Log::warning(logTag, "no level description for theme " + std::to_string(theme) + " mission " +
                                      std::to_string(index + 1) + " in scene \"" + levelsScene +
                                      "\"; its briefing shows no goal");

@@ -14,6 +14,7 @@
 #include "platform/gui/ScreenText.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
     lw::Ref<lw::ScreenText> star2Val;
     lw::Ref<lw::ScreenText> star3Val;
     std::vector<std::string> missions; // title pictures by mission index
-    int number = 0;                    // index of the shown mission, 0 to 4
+    int number = 0;                    // index of the shown mission, 0 to the theme's last
     int totalUnlockedLevels = 0;       // missions completed in the chosen theme
     std::vector<std::string> stuntLevelsObj;
     std::vector<std::string> destructLevelsObj;
@@ -51,9 +52,10 @@ private:
     void showPage(int n);
     void showObjectiveAndStars();
     void slideUp(lw::Object* o);
+    int lastIndex() const; // the chosen theme's last mission in the roster
     std::optional<int> goal(int theme, int index);
 
     bool goalsRead_ = false;
     std::vector<std::optional<int>> stuntGoals_, destructionGoals_;
-    bool warned_[2][5] = {}; // a mission without a goal is reported once
+    std::set<std::pair<int, int>> warned_; // (theme, index): a mission without a goal is reported once
 };

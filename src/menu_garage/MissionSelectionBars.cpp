@@ -2,6 +2,8 @@
 
 #include "menu_garage/GarageUIController.h"
 #include "menu_garage/PageElements.h"
+#include "progress/ProgressRecord.h"
+#include "progress/Roster.h"
 #include "progress/StaticVariables.h"
 
 #include <algorithm>
@@ -12,24 +14,31 @@ LW_STATIC_FIELD(MissionSelectionBars, width2);
 LW_STATIC_FIELD(MissionSelectionBars, width3);
 
 namespace {
-constexpr int getAwayStarsNeeded = 10;
-constexpr int destructionStarsNeeded = 21;
+const Roster& roster() { return Roster::of(lw::World::current().content()); }
+
+// The star total the roster asks for a theme; a theme it lacks never opens.
+int starsNeeded(int theme) {
+    const RosterTheme* t = roster().theme(theme);
+    return t ? t->starsToOpen : INT_MAX;
+}
 } // namespace
 
 int MissionSelectionBars::StarTotal() {
     using S = StaticVariables;
-    return S::stuntLevelStars + S::destroyLevelStars + S::getAwayStars;
+    // Stored counts can be anything a changed store holds: the sum is held at
+    // the 32-bit limits rather than wrapping round to a small or negative total.
+    return saturatingAdd(saturatingAdd(S::stuntLevelStars, S::destroyLevelStars), S::getAwayStars);
 }
 
 void MissionSelectionBars::ChooseTheme(int theme) {
     GarageUIController* garage = GarageUIController::_garageUi;
     if (!garage) return;
     const int total = StarTotal();
-    if (theme == 2 && total < getAwayStarsNeeded) {
+    if (theme == 2 && total < starsNeeded(2)) {
         garage->SetThemeLock(true);
         return;
     }
-    if (theme == 3 && total < destructionStarsNeeded) {
+    if (theme == 3 && total < starsNeeded(3)) {
         garage->SetThemeLock(false);
         return;
     }
@@ -56,9 +65,11 @@ void MissionSelectionBars::onEnable() {
 
 void MissionSelectionBars::SetWidths() {
     using S = StaticVariables;
-    S::theme1CompletedLevels = std::min(S::theme1CompletedLevels, 4);
-    S::theme2CompletedLevels = std::min(S::theme2CompletedLevels, 4);
-    S::theme3CompletedLevels = std::min(S::theme3CompletedLevels, 4);
+    // The count is also the index of the last mission offered: at most the last one.
+    const Roster& r = roster();
+    S::theme1CompletedLevels = std::min(S::theme1CompletedLevels, std::max(r.missionCount(1) - 1, 0));
+    S::theme2CompletedLevels = std::min(S::theme2CompletedLevels, std::max(r.missionCount(2) - 1, 0));
+    S::theme3CompletedLevels = std::min(S::theme3CompletedLevels, std::max(r.missionCount(3) - 1, 0));
     if (lw::UIImage* b = bar1.get()) b->setFillAmount(width1 / MaxHealth1);
     if (lw::UIImage* b = bar2.get()) b->setFillAmount(width2 / MaxHealth2);
     if (lw::UIImage* b = bar3.get()) b->setFillAmount(width3 / MaxHealth3);
@@ -66,6 +77,6 @@ void MissionSelectionBars::SetWidths() {
 
 void MissionSelectionBars::showLocks() {
     const int total = StarTotal();
-    laneway_garage::setActive(getAwayLockSign, total < getAwayStarsNeeded);
-    laneway_garage::setActive(destructionLockSign, total < destructionStarsNeeded);
+    laneway_garage::setActive(getAwayLockSign, total < starsNeeded(2));
+    laneway_garage::setActive(destructionLockSign, total < starsNeeded(3));
 }

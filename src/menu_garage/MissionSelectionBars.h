@@ -27,7 +27,7 @@ public:
     void Destrucion();
 
     // The theme choice of the theme page and of the command table. Themes 2 and
-    // 3 open at more than 9 and more than 20 stars in all.
+    // 3 open at the star totals of the roster (10 and 21 in all).
     static void ChooseTheme(int theme);
     static int StarTotal();
 

@@ -2,12 +2,13 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/prefs/Prefs.h"
+#include "progress/ProgressRecord.h"
 
 LW_REGISTER_COMPONENT(SoundOnOffCanvas);
 
 namespace {
 // Any stored text but "On" counts as off.
-bool storedSoundOn() { return lw::Prefs::getString("Sound") == "On"; }
+bool storedSoundOn() { return lw::Prefs::getString(ProgressRecord::soundKey) == "On"; }
 } // namespace
 
 void SoundOnOffCanvas::onCreate() {
@@ -16,10 +17,10 @@ void SoundOnOffCanvas::onCreate() {
 }
 
 void SoundOnOffCanvas::FirstTimeSoundOn() {
-    if (lw::Prefs::getInt("OneTimeSoundCheck") != 0) return;
+    if (lw::Prefs::getInt(ProgressRecord::oneTimeSoundCheckKey) != 0) return;
     lw::Log::info("sound", "SoundOn");
-    lw::Prefs::setString("Sound", "On");
-    lw::Prefs::setInt("OneTimeSoundCheck", 1);
+    lw::Prefs::setString(ProgressRecord::soundKey, "On");
+    lw::Prefs::setInt(ProgressRecord::oneTimeSoundCheckKey, 1);
     lw::Audio::setMasterVolume(1.0f);
 }
 
@@ -33,12 +34,12 @@ void SoundOnOffCanvas::SwitchSound() {
     if (!storedSoundOn()) {
         show(true);
         lw::Log::info("sound", "On");
-        lw::Prefs::setString("Sound", "On");
+        lw::Prefs::setString(ProgressRecord::soundKey, "On");
         lw::Audio::setMasterVolume(1.0f);
     } else {
         lw::Audio::setMasterVolume(0.0f);
         show(false);
-        lw::Prefs::setString("Sound", "Off");
+        lw::Prefs::setString(ProgressRecord::soundKey, "Off");
         lw::Log::info("sound", "Off");
     }
 }

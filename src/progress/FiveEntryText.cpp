@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -21,27 +22,28 @@ std::optional<int> parsePiece(std::string_view piece) {
 
 std::string FiveEntryText::Encode(const std::vector<int>& entries) {
     std::string text;
-    for (size_t i = 0; i < size_t(entryCount); ++i) {
+    for (size_t i = 0; i < std::max(entries.size(), size_t(entryCount)); ++i) {
         text += std::to_string(i < entries.size() ? entries[i] : 0);
         text += '_';
     }
     return text;
 }
 
-std::vector<int> FiveEntryText::Decode(std::string_view text) {
-    std::vector<int> entries(entryCount, 0);
+std::vector<int> FiveEntryText::Decode(std::string_view text, int count) {
+    count = std::max(count, int(entryCount));
+    std::vector<int> entries(size_t(count), 0);
     bool malformed = false;
     size_t start = 0;
-    for (int i = 0; i < entryCount; ++i) {
-        if (start > text.size()) { // fewer than five pieces
-            malformed = true;
+    for (int i = 0; i < count; ++i) {
+        if (start > text.size()) {
+            malformed = malformed || i < entryCount; // fewer than five pieces
             break;
         }
         const size_t sep = text.find('_', start);
         const std::string_view piece = text.substr(start, sep == std::string_view::npos ? text.npos : sep - start);
         if (const auto v = parsePiece(piece))
             entries[size_t(i)] = *v;
-        else
+        else if (i < entryCount || !piece.empty()) // an empty piece after the fifth: a shorter text
             malformed = true;
         start = sep == std::string_view::npos ? text.size() + 1 : sep + 1;
     }

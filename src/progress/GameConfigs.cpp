@@ -1,6 +1,7 @@
 #include "progress/GameConfigs.h"
 
 #include "platform/prefs/Prefs.h"
+#include "progress/ProgressRecord.h"
 
 LW_REGISTER_COMPONENT(GameConfigs);
 LW_STATIC_FIELD(GameConfigs, mee);
@@ -11,9 +12,15 @@ void GameConfigs::onCreate() {
     // The advertising services need no set-up in this build (platform/ads logs placements only).
 }
 
+// The newest instance overwrites the reference; the one it names clears it as
+// it goes, so it never points at a destroyed start-up object.
+void GameConfigs::onDestroy() {
+    if (mee == this) mee = nullptr;
+}
+
 void GameConfigs::onFirstFrame() {
     invoke("LoadMenu", 1.0f);
-    if (!lw::Prefs::hasKey("isFirstTime")) lw::Prefs::setInt("isFirstTime", 1);
+    if (!lw::Prefs::hasKey(ProgressRecord::isFirstTimeKey)) lw::Prefs::setInt(ProgressRecord::isFirstTimeKey, 1);
 }
 
 void GameConfigs::LoadMenu() {

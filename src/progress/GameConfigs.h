@@ -6,9 +6,10 @@
 
 class GameConfigs : public lw::Component {
 public:
-    static inline GameConfigs* mee = nullptr; // the instance created last
+    static inline GameConfigs* mee = nullptr; // the instance created last; cleared when it goes
 
     void onCreate() override;
+    void onDestroy() override;
     void onFirstFrame() override;
     void LoadMenu();
 

@@ -1,6 +1,8 @@
 #include "progress/StaticVariables.h"
 
 #include "platform/core/StaticFields.h"
+#include "platform/core/World.h"
+#include "progress/Roster.h"
 
 // Declared by name so the headless runner can set any selection before a run
 // and its dump shows the whole record afterwards.
@@ -57,3 +59,50 @@ void StaticVariables::Reset() {
     forMobile = false;
     soundOff = false;
 }
+
+// The selections a run can be given from outside (the headless runner's
+// --set) are refused outside the roster: a car or mission that does not exist
+// would be shown, priced or played as another.
+namespace {
+
+// The roster of the running world's bundle; none without a world or a bundle
+// (nothing to hold a selection to then).
+const Roster* roster() {
+    const lw::World* world = lw::World::currentOrNull();
+    const Roster* r = world && world->content() ? &Roster::of(world->content()) : nullptr;
+    return r && !r->empty() ? r : nullptr;
+}
+
+std::string outside(int value, int count, const char* what) {
+    if (value >= 1 && value <= count) return {};
+    return count > 0 ? std::string(what) + " 1 to " + std::to_string(count) : std::string("the roster has no ") + what;
+}
+
+std::string checkTheme() {
+    const Roster* r = roster();
+    return r ? outside(StaticVariables::selectedThemeNumber, int(r->themes.size()), "themes") : std::string();
+}
+
+std::string checkLevel() {
+    const Roster* r = roster();
+    if (!r) return {};
+    const int theme = StaticVariables::selectedThemeNumber;
+    // Before a theme is chosen the mission is held to the longest theme.
+    const int count = r->theme(theme) ? r->missionCount(theme) : r->mostMissions();
+    return outside(StaticVariables::selectedLevelNumber, count, "missions");
+}
+
+std::string checkCar(int value) {
+    const Roster* r = roster();
+    return r ? outside(value, r->carCount(), "cars") : std::string();
+}
+
+[[maybe_unused]] const bool checksDeclared =
+    lw::StaticFields::addCheck("StaticVariables", "selectedThemeNumber", checkTheme) &&
+    lw::StaticFields::addCheck("StaticVariables", "selectedLevelNumber", checkLevel) &&
+    lw::StaticFields::addCheck("StaticVariables", "selectedCartoShow",
+                               [] { return checkCar(StaticVariables::selectedCartoShow); }) &&
+    lw::StaticFields::addCheck("StaticVariables", "currentlyUsingCar",
+                               [] { return checkCar(StaticVariables::currentlyUsingCar); });
+
+} // namespace

@@ -1,15 +1,11 @@
 #pragma once
 // Loads the progress record from the preference store each time it is
-// activated, after writing the first-run values when the store is new. Scenes
-// that show or decode progress (the menu, the garage) carry one, so the
-// record is fresh before their first frame.
+// activated, after writing the first-run values when the store is new
+// (ProgressRecord holds the keys). Scenes that show or decode progress (the
+// menu, the garage) carry one, so the record is fresh before their first frame.
 #include "platform/core/Engine.h"
 
 class UnlockSetter : public lw::Component {
 public:
     void onEnable() override;
-
-private:
-    static void WriteFirstRunValues();
-    static void ReadRecord();
 };

@@ -76,13 +76,27 @@ void onGarage() {
 
 // A tap on the thumbnail of a neighbouring car steps one car towards it. The
 // second test reads the shown car again after the first step, so one tap
-// makes at most one step.
-template <int car>
-void toThumbnail() {
+// makes at most one step (SetCarForward and SetCarBackward keep to the
+// roster's cars).
+void toThumbnail(int car) {
     GarageUIController* garage = GarageUIController::_garageUi;
     if (!garage) return;
-    if (car < 5 && StaticVariables::selectedCartoShow == car + 1) garage->SetCarBackward();
+    if (StaticVariables::selectedCartoShow == car + 1) garage->SetCarBackward();
     if (car > 1 && StaticVariables::selectedCartoShow == car - 1) garage->SetCarForward();
+}
+
+// "CAR1", "CAR2", ...: the thumbnail of that car, one name per roster car
+// (the garage's strip in scene data has one thumbnail per car). 0 for any
+// other name, "CAR01" included.
+int thumbnailCar(std::string_view name) {
+    constexpr std::string_view prefix = "CAR";
+    if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 4) return 0;
+    int car = 0;
+    for (const char c : name.substr(prefix.size())) {
+        if (c < '0' || c > '9') return 0;
+        car = car * 10 + (c - '0');
+    }
+    return name[prefix.size()] == '0' ? 0 : car;
 }
 
 // Names are compared exactly: "menu" and "Menu" differ.
@@ -96,11 +110,7 @@ constexpr Command commands[] = {
     {"BackFromOutSide", Lock::none, backFromOutside},
     {"CarFront", Lock::take, onGarage<&GarageUIController::SetCarForward>},
     {"CarBack", Lock::take, onGarage<&GarageUIController::SetCarBackward>},
-    {"CAR1", Lock::none, toThumbnail<1>},
-    {"CAR2", Lock::none, toThumbnail<2>},
-    {"CAR3", Lock::none, toThumbnail<3>},
-    {"CAR4", Lock::none, toThumbnail<4>},
-    {"CAR5", Lock::none, toThumbnail<5>},
+    // "CAR1", "CAR2", ... (one per car, no lock): see thumbnailCar below the table.
     {"BuyCash", Lock::none, onGarage<&GarageUIController::BuyCarWithMoney>},
     {"BuyGold", Lock::none, onGarage<&GarageUIController::BuyCarWithGold>},
     {"CarSelectionPlay", Lock::take, onGarage<&GarageUIController::OnCarSelectionPlay>},
@@ -147,6 +157,10 @@ void ClickEventManager::TakeClickLock() {
 void ClickEventManager::CheckGUIClick(const std::optional<std::string>& clickedGUI) {
     if (!clickedGUI) return;
     lw::Log::info(logTag, *clickedGUI);
+    if (const int car = thumbnailCar(*clickedGUI)) {
+        toThumbnail(car);
+        return;
+    }
     const Command* command = find(*clickedGUI);
     if (!command) return;
     if (command->lock == Lock::take) TakeClickLock();

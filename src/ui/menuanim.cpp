@@ -4,12 +4,13 @@
 #include "platform/audio/Audio.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"
+#include "progress/ProgressRecord.h"
 
 LW_REGISTER_COMPONENT(menuanim);
 
 void menuanim::onCreate() {
-    if (!lw::Prefs::hasKey("Sound")) lw::Prefs::setString("Sound", "On");
-    lw::Audio::setMasterVolume(lw::Prefs::getString("Sound") == "On" ? 1.0f : 0.0f);
+    if (!lw::Prefs::hasKey(ProgressRecord::soundKey)) lw::Prefs::setString(ProgressRecord::soundKey, "On");
+    lw::Audio::setMasterVolume(lw::Prefs::getString(ProgressRecord::soundKey) == "On" ? 1.0f : 0.0f);
 }
 
 void menuanim::onFirstFrame() {

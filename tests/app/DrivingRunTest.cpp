@@ -106,14 +106,29 @@ TEST_F(SampleDrives, EachSampleMissionIsWonByItsTimelineAndLostAtAnObstacle) {
     }
 }
 
-TEST_F(SampleDrives, AMissionWithoutALevelGoesBackToTheGarageThroughTheLoadingScreen) {
-    // Each theme has five missions: a sixth has no level description.
-    const RunResult r = runner("--seconds 3.5 --memory-prefs --set selectedThemeNumber=2 --set selectedLevelNumber=6");
-    ASSERT_EQ(r.exitCode, 0) << r.log;
-    EXPECT_EQ(count(r.log, "[levels] error: no level description for theme 2 mission 6; back to the garage"), 1)
-        << r.log;
-    EXPECT_EQ(r.dump["scene"], "Loading");
-    EXPECT_EQ(r.dump["statics"]["Loading"]["levelname"], "Garage");
+TEST_F(SampleDrives, ASelectionOutsideTheRosterIsRefusedBeforeTheRun) {
+    // Each theme of the roster has five missions and there are five cars: a
+    // sixth of either is refused where it enters, naming the range (a mission
+    // the level builder has no description for is its own unit test).
+    struct Case {
+        const char* set;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"--set selectedThemeNumber=2 --set selectedLevelNumber=6",
+         "--set StaticVariables.selectedLevelNumber: 6 is out of range; missions 1 to 5"},
+        {"--set selectedThemeNumber=4", "--set StaticVariables.selectedThemeNumber: 4 is out of range; themes 1 to 3"},
+        {"--set selectedCartoShow=99", "--set StaticVariables.selectedCartoShow: 99 is out of range; cars 1 to 5"},
+        {"--set currentlyUsingCar=0", "--set StaticVariables.currentlyUsingCar: 0 is out of range; cars 1 to 5"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = runner(std::string("--seconds 0.5 --memory-prefs ") + c.set);
+        EXPECT_NE(r.exitCode, 0) << c.set;
+        EXPECT_EQ(count(r.log, c.error), 1) << r.log;
+    }
+    const RunResult ok = runner("--seconds 0.5 --memory-prefs --set selectedThemeNumber=3 --set selectedLevelNumber=5 "
+                                "--set selectedCartoShow=5");
+    EXPECT_EQ(ok.exitCode, 0) << ok.log;
 }
 
 

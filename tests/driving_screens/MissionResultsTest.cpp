@@ -31,7 +31,7 @@ TEST_F(Results, ADriveThatSkippedTheGarageKeepsTheStarsEarnedBefore) {
     EXPECT_EQ(lw::Prefs::getInt("GetAwayLevelStars"), 5);
 }
 
-TEST_F(Results, AMissionNumberOutsideTheThemeAwardsNoStarButStillPays) {
+TEST_F(Results, AMissionNumberOutsideTheRosterAwardsNoStarAndNoReward) {
     S::unlockedStarsTheme1 = {1, 1, 1, 1, 1};
     S::selectedThemeNumber = 1;
     S::selectedLevelNumber = 7;
@@ -43,7 +43,9 @@ TEST_F(Results, AMissionNumberOutsideTheThemeAwardsNoStarButStillPays) {
     runFor(2.1);
     EXPECT_EQ(S::unlockedStarsTheme1, (std::vector<int>{1, 1, 1, 1, 1}));
     EXPECT_EQ(S::stuntLevelStars, 0);
-    EXPECT_EQ(S::totalGameScore, 8000) << "the mission reward is paid";
+    // The reward is the roster's, and the roster has no such mission.
+    EXPECT_EQ(GameManager::_manager->missionScore, 0);
+    EXPECT_EQ(S::totalGameScore, 0);
     EXPECT_TRUE(log.contains("no star entry for theme 1, mission 7")) << log.text();
 }
 

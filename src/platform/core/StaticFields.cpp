@@ -2,6 +2,8 @@
 
 #include "platform/core/Object.h"
 
+#include <map>
+
 namespace lw {
 
 namespace {
@@ -25,6 +27,19 @@ public:
 std::vector<StaticFieldInfo>& StaticFields::all() {
     static std::vector<StaticFieldInfo> list;
     return list;
+}
+
+namespace {
+// Kept apart from all(): checks may be declared before or after their fields.
+std::map<std::string, StaticFields::Check, std::less<>>& checks() {
+    static std::map<std::string, StaticFields::Check, std::less<>> map;
+    return map;
+}
+} // namespace
+
+bool StaticFields::addCheck(const char* owner, const char* name, Check check) {
+    checks()[std::string(owner) + "." + name] = check;
+    return true;
 }
 
 bool StaticFields::addField(const char* owner, const char* name, const detail::FieldOps& ops, void* field) {
@@ -70,11 +85,20 @@ bool StaticFields::set(std::string_view assignment, std::string* error) {
     Json value = Json::parse(text, nullptr, false);
     if (value.is_discarded()) value = text; // plain text needs no quotes
     NoScene ctx;
+    const Json before = found->save(Paths());
     // A text field given something that reads as JSON (tutoShown=true) takes it as the text it is.
     const bool loaded = found->load(value, ctx) || (!value.is_string() && found->load(Json(text), ctx));
     if (!loaded) {
         *error = "--set " + found->owner + "." + found->name + ": " + ctx.error;
         return false;
+    }
+    const auto check = checks().find(found->owner + "." + found->name);
+    if (check != checks().end()) {
+        if (std::string refused = check->second(); !refused.empty()) {
+            found->load(before, ctx);
+            *error = "--set " + found->owner + "." + found->name + ": " + text + " is out of range; " + refused;
+            return false;
+        }
     }
     return true;
 }

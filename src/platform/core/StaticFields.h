@@ -51,9 +51,16 @@ public:
     // The part of add() that does not depend on the field's kind, out of line.
     static bool addField(const char* owner, const char* name, const detail::FieldOps& ops, void* field);
 
+    // A range check the owner of a field declares: after set() assigned the
+    // field, a non-empty answer (what the range is) refuses the value and the
+    // field gets its old value back. One check per field; a later one replaces it.
+    using Check = std::string (*)();
+    static bool addCheck(const char* owner, const char* name, Check check);
+
     // "Owner.field=value" or "field=value" (when only one owner has that field).
     // The value is JSON (numbers, true/false, "quoted text") or, failing that,
-    // plain text. False and *error on an unknown field or a wrong value.
+    // plain text. False and *error on an unknown field, a wrong value or one
+    // its check refuses.
     static bool set(std::string_view assignment, std::string* error);
     // {"Owner": {"field": value, ...}, ...}
     static Json dump();
