@@ -3,6 +3,7 @@
 
 #include "driving/GameManager.h"
 #include "platform/gui/UILabel.h"
+#include "platform/prefs/MemoryPrefStore.h"
 
 #include <vector>
 
@@ -49,6 +50,44 @@ TEST_F(Results, AMissionNumberOutsideTheRosterAwardsNoStarAndNoReward) {
     EXPECT_TRUE(log.contains("no star entry for theme 1, mission 7")) << log.text();
 }
 
+TEST_F(Results, PayOutsNearTheThirtyTwoBitLimitHoldThereInsteadOfTurningNegative) {
+    constexpr int most = 2147483647;
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "win" : "fail");
+        lw::Prefs::install(std::make_unique<lw::MemoryPrefStore>());
+        S::Reset();
+        S::selectedThemeNumber = 1;
+        S::selectedLevelNumber = 1;
+        S::selectedCartoShow = 1;
+        S::tutoShown = "true";
+        S::unlockedStarsTheme1 = {3, 0, 0, 0, 0};
+        S::totalGameScore = most - 10;
+        S::totalGameGold = most;
+        lw::Prefs::setInt("SubmitScore", most - 10);
+        world->setTimeScale(1.0f);
+        load("GameScene1");
+        step();
+        GameManager* gm = GameManager::_manager;
+        ASSERT_NE(gm, nullptr);
+        gm->boostScore = 5000;
+        gm->jumpScore = most; // a total that would itself wrap
+        if (win) {
+            gm->GameCompleted();
+            runFor(2.0);
+        } else {
+            gm->GameFail();
+            runFor(0.5);
+        }
+        step();
+        EXPECT_EQ(gm->totalScore, most);
+        EXPECT_EQ(S::totalGameScore, most);
+        EXPECT_EQ(lw::Prefs::getInt("TotalMoney"), most);
+        if (win) {
+            EXPECT_EQ(lw::Prefs::getInt("SubmitScore"), most);
+            EXPECT_EQ(lw::Prefs::getInt("TotalGold"), most) << "the third star's gold on a full purse";
+        }
+    }
+}
 
 // A win or a failure of mission `level` of theme 1 with these bonuses, from a
 // progress record with `starsBefore` on that mission, up to the page's payout.

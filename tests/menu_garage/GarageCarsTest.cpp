@@ -102,6 +102,50 @@ TEST_F(GarageCars, AnOwnedCarIsNeverPaidForAgain) {
     EXPECT_EQ(lw::Prefs::getInt("TotalGold"), 40);
 }
 
+// What the car page shows, what it prices and what a tap on the price buys
+// are one car, whatever car number the store holds.
+TEST_F(GarageCars, TheCarShownIsTheCarPricedAndTheCarBought) {
+    struct Case {
+        const char* what;
+        const char* cars;
+        int storedCar;
+        int shown;
+        const char* afterPurchase;
+        int goldLeft;
+    };
+    const Case cases[] = {
+        {"a car number outside the roster", "0_0_0_0_0_", 99, 1, "1_0_0_0_0_", 15},
+        {"a car number below 1", "0_0_0_0_0_", 0, 1, "1_0_0_0_0_", 15},
+        {"car 1 not owned: the page keeps car 1", "0_0_0_0_0_", 3, 1, "1_0_0_0_0_", 15},
+        {"car 1 owned: the last car driven", "1_0_0_0_0_", 4, 4, "1_0_0_1_0_", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lw::Prefs::install(std::make_unique<lw::MemoryPrefStore>());
+        storeProgress(c.cars, 0, 20, c.storedCar);
+        openGarage();
+        wait(1.0);
+        EXPECT_EQ(activeCar(), c.shown);
+        EXPECT_EQ(garage()->carNumber, c.shown);
+        EXPECT_EQ(image("CarPage/Bottom/BuyGold")->texture, "PriceGold" + std::to_string(c.shown));
+        tapButton("CarPage/Bottom/BuyGold");
+        EXPECT_EQ(lw::Prefs::getString("UnlockedCars"), c.afterPurchase);
+        EXPECT_EQ(lw::Prefs::getInt("TotalGold"), c.goldLeft);
+        EXPECT_EQ(activeCar(), c.shown) << "the page stays on the car bought";
+    }
+}
+
+TEST_F(GarageCars, StarTotalsHoldAtTheLimitAndOpenEveryTheme) {
+    storeProgress("1_0_0_0_0_", 0, 0);
+    stars(2147483647, 2147483647, 5);
+    openGarage();
+    EXPECT_EQ(text("TopBar/Stars"), "2147483647") << "not a wrapped, negative total";
+    EXPECT_EQ(MissionSelectionBars::StarTotal(), 2147483647);
+    garage()->OnCarSelectionPlay();
+    MissionSelectionBars::ChooseTheme(3);
+    EXPECT_EQ(S::selectedThemeNumber, 3) << "a wrapped total would keep the theme locked";
+}
+
 TEST_F(GarageCars, EveryCarChangeFlashesTheScreenAndEndsClear) {
     storeProgress("1_0_0_0_0_", 8000, 0, 1);
     openGarage();

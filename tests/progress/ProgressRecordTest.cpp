@@ -3,11 +3,13 @@
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/FiveEntryText.h"
+#include "progress/ProgressRecord.h"
 #include "progress/StaticVariables.h"
 #include "progress/UnlockSetter.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <variant>
@@ -148,6 +150,80 @@ TEST_F(Loader, SelectionsFlagsAndDecodedArraysAreLeftAlone) {
     EXPECT_EQ(S::unlockedStarsTheme1, (std::vector<int>{3, 3, 1, 0, 0}));
 }
 
+// A used store whose car number is outside the roster's cars (changed outside
+// the game, or left by a roster that had more cars).
+class LoaderWithRoster : public Loader {
+protected:
+    void SetUp() override {
+        Loader::SetUp();
+        std::string error;
+        content = lw::Content::open(LANEWAY_CONTENT_DIR, &error);
+        ASSERT_TRUE(content) << error;
+        gameWorld = std::make_unique<lw::World>(content.get());
+    }
+    void TearDown() override {
+        gameWorld.reset();
+        Loader::TearDown();
+    }
+    std::unique_ptr<lw::Content> content;
+    std::unique_ptr<lw::World> gameWorld;
+};
+
+TEST_F(LoaderWithRoster, AStoredCarOutsideTheRosterIsRefusedAndTheFirstCarTaken) {
+    const struct {
+        int stored, loaded;
+    } cases[] = {{99, 1}, {6, 1}, {0, 1}, {-3, 1}, {2147483647, 1}, {5, 5}, {1, 1}};
+    for (const auto& c : cases) {
+        lw::Prefs::setString("UnlockedCars", "1_0_0_0_0_");
+        lw::Prefs::setInt("CurrentlyUsingCar", c.stored);
+        lw::LogCapture log;
+        lw::Object* o = gameWorld->createObject("Progress");
+        o->setActive(false);
+        o->add<UnlockSetter>();
+        o->setActive(true);
+        EXPECT_EQ(S::currentlyUsingCar, c.loaded) << c.stored;
+        EXPECT_EQ(log.contains("[progress] warning: stored \"CurrentlyUsingCar\" " + std::to_string(c.stored) +
+                               " is not a car of the roster (1 to 5); car 1 is taken instead"),
+                  c.stored != c.loaded)
+            << log.text();
+        EXPECT_EQ(lw::Prefs::getInt("CurrentlyUsingCar"), c.stored) << "the store is left as it is";
+    }
+}
+
+TEST(ProgressRecord, SumsHoldAtTheThirtyTwoBitLimits) {
+    const struct {
+        int a, b, sum;
+    } cases[] = {
+        {2, 3, 5},
+        {2147483647 - 100, 100, 2147483647},
+        {2147483647 - 100, 5000, 2147483647},
+        {2147483647, 2147483647, 2147483647},
+        {-2147483647 - 1, -1, -2147483647 - 1},
+        {-5, 3, -2},
+        {2147483647, -1, 2147483646},
+    };
+    for (const auto& c : cases) EXPECT_EQ(saturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+}
+
+TEST(ProgressRecord, AWriterNamesTheFieldAndTheTableNamesTheKey) {
+    lw::Prefs::install(std::make_unique<lw::MemoryPrefStore>());
+    S::Reset();
+    S::totalGameScore = 1234;
+    ProgressRecord::save(S::totalGameScore);
+    EXPECT_EQ(lw::Prefs::getInt("TotalMoney"), 1234);
+    // The car purchase stores the text but leaves the record's copy for the next load.
+    ProgressRecord::store(S::unlockedCarString, "1_0_0_0_0_");
+    EXPECT_EQ(lw::Prefs::getString("UnlockedCars"), "1_0_0_0_0_");
+    EXPECT_EQ(S::unlockedCarString, "");
+    // A field outside the table is a mistake: said, and nothing stored.
+    lw::LogCapture log;
+    ProgressRecord::save(S::selectedLevelNumber);
+    EXPECT_TRUE(log.contains("a field outside the progress table")) << log.text();
+    EXPECT_EQ(ProgressRecord::rows().size(), std::size(recordKeys));
+    for (size_t i = 0; i < std::size(recordKeys); ++i) EXPECT_EQ(ProgressRecord::rows()[i].key, recordKeys[i].name);
+    lw::Prefs::install(nullptr);
+}
+
 TEST(FiveEntryText, DecodesWellFormedTextsWithoutComplaint) {
     struct Case {
         const char* text;
@@ -187,6 +263,31 @@ TEST(FiveEntryText, MalformedTextsReadZeroWithOneWarning) {
         EXPECT_EQ(log.text(), std::string("[progress] warning: five-entry text \"") + c.text +
                                   "\" is malformed; missing or unreadable entries read 0\n");
     }
+}
+
+TEST(FiveEntryText, ALongerRosterReadsTodaysFiveEntryTextsAndWritesOneEntryEach) {
+    struct Case {
+        const char* text;
+        int count;
+        std::vector<int> entries;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"3_2_1_0_0_", 6, {3, 2, 1, 0, 0, 0}, false},  // written before the sixth mission
+        {"3_2_1_0_0", 6, {3, 2, 1, 0, 0, 0}, false},   // nor without the trailing "_"
+        {"1_1_1_1_1_1_", 6, {1, 1, 1, 1, 1, 1}, false},
+        {"1_1_1_1_1_1_", 5, {1, 1, 1, 1, 1}, false},   // a shorter roster ignores the rest
+        {"1_1_1_1_1_x_", 6, {1, 1, 1, 1, 1, 0}, true}, // an unreadable sixth still warns
+        {"1_1_1", 6, {1, 1, 1, 0, 0, 0}, true},        // and fewer than five does too
+        {"1_1_1_1_1_", 3, {1, 1, 1, 1, 1}, false},     // never fewer than five entries
+    };
+    for (const Case& c : cases) {
+        lw::LogCapture log;
+        EXPECT_EQ(FiveEntryText::Decode(c.text, c.count), c.entries) << c.text;
+        EXPECT_EQ(log.contains("is malformed"), c.warned) << c.text;
+    }
+    EXPECT_EQ(FiveEntryText::Encode({1, 0, 0, 0, 0, 1}), "1_0_0_0_0_1_");
+    EXPECT_EQ(FiveEntryText::Encode({}), "0_0_0_0_0_");
 }
 
 TEST(FiveEntryText, EncodesFiveEntriesWithTrailingSeparator) {

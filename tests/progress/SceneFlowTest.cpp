@@ -27,6 +27,20 @@ TEST_F(SceneFlow, StartupOpensTheMenuOneSecondAfterItsFirstFrame) {
     EXPECT_TRUE(find("GameConfigs")->persistent());
 }
 
+TEST_F(SceneFlow, TheStartUpReferenceGoesWithItsObject) {
+    load(world->content()->buildList().front());
+    step();
+    ASSERT_NE(GameConfigs::mee, nullptr);
+    world->destroy(find("GameConfigs"));
+    step();
+    EXPECT_EQ(GameConfigs::mee, nullptr);
+    load(world->content()->buildList().front());
+    step();
+    ASSERT_NE(GameConfigs::mee, nullptr);
+    world.reset(); // the end of the run takes the kept object too
+    EXPECT_EQ(GameConfigs::mee, nullptr);
+}
+
 TEST_F(SceneFlow, StartupKeepsAnExistingFirstTimeMark) {
     lw::Prefs::setInt("isFirstTime", 7);
     load("Startup");
