@@ -149,9 +149,15 @@ void MissionInfoPage::slideUp(lw::Object* o) {
 
 void MissionInfoPage::showPage(int n) {
     laneway_garage::setPicture(missionsTitle.get(), laneway_garage::entry(missions, n, noText));
-    laneway_garage::setText(missionReward, "Mission Reward " + std::to_string(n * 1000 + 1000));
-    laneway_garage::setText(star2Val, std::to_string(n * 1000 + 2000));
-    laneway_garage::setText(star3Val, std::to_string(n * 1000 + 4000));
+    // The figures the mission manager pays and the results page awards by:
+    // the roster's, for mission number n + 1 of the chosen theme.
+    const RosterMission* mission = Roster::of(world().content()).mission(StaticVariables::selectedThemeNumber, n + 1);
+    const auto figure = [mission](int RosterMission::*value) {
+        return mission ? std::to_string(mission->*value) : std::string("?");
+    };
+    laneway_garage::setText(missionReward, "Mission Reward " + figure(&RosterMission::reward));
+    laneway_garage::setText(star2Val, figure(&RosterMission::twoStars));
+    laneway_garage::setText(star3Val, figure(&RosterMission::threeStars));
 }
 
 void MissionInfoPage::showObjectiveAndStars() {
