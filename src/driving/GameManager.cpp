@@ -211,7 +211,7 @@ void GameManager::RecordCompletedMission() {
     using S = StaticVariables;
     int* completed[] = {&S::theme1CompletedLevels, &S::theme2CompletedLevels, &S::theme3CompletedLevels};
     const int theme = S::selectedThemeNumber;
-    if (theme < 1 || theme > 3) return;
+    if (theme < 1 || theme > Roster::themeCount) return;
     int& c = *completed[theme - 1];
     const int n = S::selectedLevelNumber;
     if (c >= n) return;

@@ -27,7 +27,7 @@ public:
 
     std::vector<lw::TemplateRef> _roads; // entry k: the segment template of cityType k
     GameType selectedGameType = GameType::Stunts;
-    int selectedLevel = 0; // mission number, 1 to 5
+    int selectedLevel = 0; // mission number, 1 to the theme's missions in the roster
     std::vector<LevelDesigner> _stuntLevels; // entry i: mission i + 1 of theme 1
     std::vector<LevelDesigner> _policeEscapeLevels;
     std::vector<LevelDesigner> _destruction;

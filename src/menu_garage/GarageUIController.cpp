@@ -228,7 +228,7 @@ void GarageUIController::SetCarDetails(int number) {
     setImageEnabled(goldDetailMain.get(), true);
     laneway_garage::setPicture(goldDetailMain.get(), car->goldPicture);
     setActive(playButton, false);
-    // Cars 2 to 5 get their panels' slide from the strip step.
+    // The other cars get their panels' slide from the strip step.
     if (number == 1) slidePanelsFrom(-1.5f);
 }
 

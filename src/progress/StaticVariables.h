@@ -13,13 +13,13 @@ class StaticVariables {
 public:
     // ---- selections for the next drive (not stored) ----
     static inline int selectedThemeNumber = 0; // 1 StuntRun, 2 GetAway, 3 Destruction
-    static inline int selectedLevelNumber = 0; // 1..5
-    static inline int selectedCartoShow = 0;   // 1..5
+    static inline int selectedLevelNumber = 0; // 1..the theme's missions (Roster)
+    static inline int selectedCartoShow = 0;   // 1..the roster's cars
     static inline bool reloadClicked = false;  // a retry is pending
     static inline int tempSelectedLevel = 0;
     static inline int tempSelectedTheme = 0;
 
-    // ---- mirrored progress (loaded by UnlockSetter) ----
+    // ---- mirrored progress (keys in ProgressRecord, loaded by UnlockSetter) ----
     static inline int theme1CompletedLevels = 0;
     static inline int theme2CompletedLevels = 0;
     static inline int theme3CompletedLevels = 0;
@@ -38,7 +38,8 @@ public:
     static inline int currentlyUsingCar = 0;
     static inline std::string ratePopUpShownAlready;
 
-    // ---- decoded five-entry arrays (built by the garage; empty before) ----
+    // ---- decoded unlock arrays, one entry per car or mission, at least five
+    //      (built by the garage; empty before) ----
     static inline std::vector<int> unlockedCars;
     static inline std::vector<int> unlockedStarsTheme1;
     static inline std::vector<int> unlockedStarsTheme2;
