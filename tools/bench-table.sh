@@ -26,6 +26,7 @@ run driving_bench
 run render_bench --benchmark_min_time=0.5
 run synth_bench
 run memory_bench
+run bullet_bench --benchmark_min_time=0.5
 
 [ -x "$build/bench/driving_frame" ] && "$build/bench/driving_frame" >"$out/frame-native.json" 2>/dev/null
 if [ -f "$web_build/CMakeCache.txt" ]; then
@@ -65,6 +66,11 @@ const grid = find('broadphase_bench', 'BM_GridAllPairs'), brute = find('broadpha
 row('collision pairs, 5,000 colliders: grid vs brute force', grid && brute ? `${fmt(ms(grid))} ms vs ${fmt(ms(brute), 1)} ms (${fmt(ms(brute) / ms(grid), 0)}×)` : 'n/a', '≥ 50×');
 const step = find('broadphase_bench', 'BM_PhysicsStep/5000');
 row('a whole physics step, 5,084 colliders', `${fmt(ms(step), 3)} ms`, '');
+const ours = find('bullet_bench', 'BM_OurStep'), bulletSame = find('bullet_bench', 'BM_BulletStep/1'),
+  bulletDefaults = find('bullet_bench', 'BM_BulletStep/0');
+row('physics step against Bullet, same track: Bullet told the same pairs / ours',
+    ours && bulletSame ? `${fmt(ms(bulletSame), 3)} ms / ${fmt(ms(ours), 3)} ms (${fmt(ms(bulletSame) / ms(ours), 1)}×; ` +
+      `Bullet's defaults ${fmt(ms(bulletDefaults) / ms(ours), 1)}×)` : 'n/a (no libbullet-dev)', '≥ 2×');
 const objects = find('frame_bench', 'BM_FrameWithObjects/10000');
 row('a frame with 10,000 objects, one per-frame component each', `${fmt(ms(objects), 3)} ms`, '< 1 ms');
 const render = find('render_bench', 'BM_BusyDrivingFrame/800/1280');
