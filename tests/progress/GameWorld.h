@@ -32,7 +32,6 @@ protected:
         StaticVariables::Reset();
         Loading::levelname.clear();
         LoadingMovement::screenWidtForCar = 0.0f;
-        GameConfigs::mee = nullptr;
         sound = &lw::RecordingAudioBackend::installNew();
         lw::Prefs::install(std::make_unique<lw::MemoryPrefStore>());
         std::string error;
