@@ -70,7 +70,7 @@ void MissionCompleteandFail::OnStart() {
         setText(speedBonus, std::to_string(m->boostScore));
         setText(jumpBonus, std::to_string(m->jumpScore));
         S::totalGameScore = saturatingAdd(S::totalGameScore, m->totalScore);
-        S::totalSubmitScore = lw::Prefs::getInt(ProgressRecord::rowOf(&S::totalSubmitScore)->key);
+        ProgressRecord::reload(S::totalSubmitScore);
         S::totalSubmitScore = saturatingAdd(S::totalSubmitScore, m->totalScore);
         ProgressRecord::save(S::totalSubmitScore);
         ProgressRecord::save(S::totalGameScore);

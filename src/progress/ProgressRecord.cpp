@@ -86,6 +86,10 @@ void ProgressRecord::load(const Roster& roster) {
     }
 }
 
+void ProgressRecord::reload(int& field) {
+    if (const Row* row = rowOrLog(&field); row && row->kind == Kind::integer) field = lw::Prefs::getInt(row->key);
+}
+
 void ProgressRecord::save(const int& field) {
     if (const Row* row = rowOrLog(&field); row && row->kind == Kind::integer)
         lw::Prefs::setInt(row->key, field);

@@ -59,6 +59,10 @@ public:
     // The store keeps what it holds until the next mission start writes it.
     static void load(const Roster& roster);
 
+    // The field's stored value into the field (the results page adds to the
+    // stored score, not to the record's copy, which may be older).
+    static void reload(int& field);
+
     // The field's value under its key. The field must be a mirror of the
     // table (a mistake here is a programming error: logged, nothing written).
     static void save(const int& field);
