@@ -8,4 +8,10 @@
 class UnlockSetter : public lw::Component {
 public:
     void onEnable() override;
+    // What each activation does, callable without a component (in the running
+    // world, whose roster the stored car number is held to).
+    static void LoadRecord();
+
+private:
+    static void load(const lw::Content* content);
 };
