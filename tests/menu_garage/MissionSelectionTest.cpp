@@ -87,9 +87,10 @@ TEST_F(MissionSelection, PagingShowsTheLockSignForMissionsNotOpenYet) {
     EXPECT_EQ(image("BriefingPage/Info/MissionTitle")->texture, "MissionTitle2");
     garage()->NextMission();
     EXPECT_EQ(page->number, 2);
-    EXPECT_EQ(text("BriefingPage/Info/Reward"), "Mission Reward 3000");
+    // Mission 3: what the results page pays and the totals it awards stars at.
+    EXPECT_EQ(text("BriefingPage/Info/Reward"), "Mission Reward 4000");
     EXPECT_EQ(text("BriefingPage/Info/Star2Val"), "4000");
-    EXPECT_EQ(text("BriefingPage/Info/Star3Val"), "6000");
+    EXPECT_EQ(text("BriefingPage/Info/Star3Val"), "8000");
     garage()->PrevMission();
     garage()->PrevMission();
     EXPECT_EQ(page->number, 0);
