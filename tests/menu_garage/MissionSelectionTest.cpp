@@ -172,10 +172,17 @@ TEST_F(MissionSelection, ObjectivesCarryTheGoalsOfTheLevelDescriptions) {
     }
 }
 
-TEST_F(MissionSelection, ThemeBarsShowFull) {
-    openThemePage(0, 0);
-    for (const char* bar : {"ThemePage/ThemeBars/Bar1", "ThemePage/ThemeBars/Bar2", "ThemePage/ThemeBars/Bar3"})
-        EXPECT_FLOAT_EQ(component<lw::UIImage>(bar)->clampedFill(), 1.0f) << bar;
+TEST_F(MissionSelection, ThemeBarsShowEachThemesStarsOutOfFifteen) {
+    openThemePage(15, 2, 0); // stunt run full, getaway 2 of 15, destruction none
+    const float expected[] = {1.0f, 2.0f / 15.0f, 0.0f};
+    const char* bars[] = {"ThemePage/ThemeBars/Bar1", "ThemePage/ThemeBars/Bar2", "ThemePage/ThemeBars/Bar3"};
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(component<lw::UIImage>(bars[i])->clampedFill(), expected[i]) << bars[i];
+    // A star earned since (the record changed) shows the next time the page opens.
+    S::getAwayStars = 3;
+    garage()->OnMissionBack();
+    garage()->OnCarSelectionPlay();
+    frame();
+    EXPECT_FLOAT_EQ(component<lw::UIImage>(bars[1])->clampedFill(), 3.0f / 15.0f);
 }
 
 } // namespace
