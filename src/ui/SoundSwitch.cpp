@@ -5,7 +5,9 @@
 #include "progress/StaticVariables.h"
 
 bool SoundSwitch::Load() {
-    const bool on = lw::Prefs::getString("Sound") == "On";
+    // Nothing stored yet is the first-run default, sound on (the menu stores
+    // it on its first start); any stored text but "On" is off.
+    const bool on = !lw::Prefs::hasKey("Sound") || lw::Prefs::getString("Sound") == "On";
     StaticVariables::soundOff = !on;
     return on;
 }
