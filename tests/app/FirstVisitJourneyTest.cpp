@@ -43,6 +43,12 @@ protected:
     fs::path dir, store;
 };
 
+size_t count(const std::string& log, const std::string& needle) {
+    size_t n = 0;
+    for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
+    return n;
+}
+
 // Every needle appears in the log, each after the one before.
 void expectInOrder(const std::string& log, std::initializer_list<const char*> needles) {
     size_t at = 0;
@@ -53,15 +59,36 @@ void expectInOrder(const std::string& log, std::initializer_list<const char*> ne
     }
 }
 
+// The other two placements: the pause button's "pause" (and none for
+// resuming), and "levelfail" when the fail page's HOME leaves for the menu.
+TEST_F(FirstVisit, APauseAndALostRunFireTheirPlacementsAtTheirButtons) {
+    const fs::path journey = fs::path(LANEWAY_TEST_DIR) / "app" / "journeys" / "pause-and-fail.json";
+    const RunResult r = laneway_test::runRunner(
+        "--seconds 28.5 --memory-prefs --scene GameScene1 --set selectedThemeNumber=1 --set selectedLevelNumber=1 "
+        "--set selectedCartoShow=1 --set 'tutoShown=\"true\"' --input " + journey.string(),
+        dir / "dump.json");
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    expectInOrder(r.log, {"[ui] resume", "[ads] placement pause", "[ui] resume", "[car] Obstacle", "[ui] Home",
+                          "[ads] placement levelfail", "loading screen opens \"Menu\""});
+    EXPECT_EQ(count(r.log, "[ads]"), 2) << r.log;
+    EXPECT_EQ(r.dump.value("scene", ""), "Menu");
+}
+
 TEST_F(FirstVisit, FromANewStoreToAWonMissionAndBackToTheGarageAndTheProgressStays) {
     const fs::path journey = fs::path(LANEWAY_TEST_DIR) / "app" / "journeys" / "first-visit.json";
     const RunResult r = run(62, journey);
     ASSERT_EQ(r.exitCode, 0) << r.log;
-    expectInOrder(r.log, {"[progress] start-up opens \"Menu\"", "[ui] MenuPlay", "loading screen opens \"Garage\"",
-                          "[ui] BuyGold", "[ui] CarSelectionPlay", "[ui] StuntRun", "[ui] MissionPlay",
-                          "loading screen opens \"GameScene1\"", "[tutorial] prompt forLeft",
-                          "[tutorial] prompt forRight", "[tutorial] prompt forJumpUp", "EndTrigger", "[ui] next",
+    // The advertising placements fire at their buttons: the menu's PLAY, the
+    // briefing's PLAY, and NEXT on the completed page.
+    expectInOrder(r.log, {"[progress] start-up opens \"Menu\"", "[ui] MenuPlay", "[ads] placement menu",
+                          "loading screen opens \"Garage\"", "[ui] BuyGold", "[ui] CarSelectionPlay", "[ui] StuntRun",
+                          "[ui] MissionPlay", "[ads] placement levelselection", "loading screen opens \"GameScene1\"",
+                          "[tutorial] prompt forLeft", "[tutorial] prompt forRight", "[tutorial] prompt forJumpUp",
+                          "EndTrigger", "[ui] next", "[ads] placement levelcomplete",
                           "loading screen opens \"Garage\""});
+    for (const char* placement : {"placement menu", "placement levelselection", "placement levelcomplete"})
+        EXPECT_EQ(count(r.log, placement), 1) << placement;
+    EXPECT_EQ(count(r.log, "[ads]"), 3) << "no other placement on this journey\n" << r.log;
     EXPECT_EQ(r.dump.value("scene", ""), "Garage") << r.log;
 
     // What the SQLite file holds after the journey: the car bought with the
