@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -77,13 +75,7 @@ void collect(const lw::Object& o, float fromZ, float toZ, std::vector<RoadThing>
 
 } // namespace
 
-Autopilot::Autopilot(const Settings& settings) : settings_(settings), random_(settings.seed) {
-    // TUNING-ONLY
-    if (const char* e = std::getenv("NV")) {
-        std::sscanf(e, "%lf,%lf,%lf,%lf,%lf", &settings_.novice.lookAhead, &settings_.novice.reactionMin,
-                    &settings_.novice.reactionMax, &settings_.novice.missChance, &settings_.novice.wrongChance);
-    }
-}
+Autopilot::Autopilot(const Settings& settings) : settings_(settings), random_(settings.seed) {}
 
 bool Autopilot::readCar(CarView& car, float airTime) {
     const CarController* control = CarController::_carControl;
@@ -171,7 +163,6 @@ void Autopilot::drive(lw::World& world, lw::InputBuilder& input, std::uint64_t f
         // The finger moves at last; a novice's swipe may come out too short or the wrong way.
         const int side = pendingAction_;
         pendingAction_ = 0;
-        if (std::getenv("NVDEBUG")) std::fprintf(stderr, "swipe t=%.2f side=%d z=%.0f\n", real, side, control->object().transform().position().z);
         const double roll = std::uniform_real_distribution<double>(0.0, 1.0)(random_);
         if (roll < settings_.novice.missChance) {
             startSwipe(input, glm::vec2(float(side), 0.0f), 0.02f); // under the reader's shortest swipe
@@ -252,7 +243,6 @@ void Autopilot::noviceDecides(const std::vector<RoadThing>& road, const CarView&
     double best = -std::numeric_limits<double>::infinity();
     for (int a : {-1, 1})
         if (plan.values[size_t(a + 1)] > best) best = plan.values[size_t(a + 1)], side = a;
-    if (std::getenv("NVDEBUG")) std::fprintf(stderr, "plan t=%.2f z=%.0f lane=%d late=%d act=%d v=%.0f/%.0f/%.0f safe=%d\n", real, car.z, car.lane, late_, plan.action, plan.values[0], plan.values[1], plan.values[2], plan.safe);
     if (!plan.safe) side = plan.action;
     else if (!(best > plan.values[1] - swipeCost * 0.5)) side = 0;
     if (side == 0) return;

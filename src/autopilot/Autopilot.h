@@ -37,8 +37,7 @@ class Autopilot {
 public:
     struct Novice {
         bool on = false;
-        double lookAhead = 2.5;                // s: unused yet
-        double reactionMin = 0.2, reactionMax = 0.65; // s from noticing to the finger moving
+        double reactionMin = 0.25, reactionMax = 0.5; // s from deciding to the finger moving
         double missChance = 0.08;              // the swipe is too short to count
         double wrongChance = 0.05;             // the swipe goes the other way
     };

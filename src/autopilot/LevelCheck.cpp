@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -206,7 +205,6 @@ int validateLevels(const LevelCheckOptions& o) {
         ++noviceRuns[m];
         noviceWins[m] += n.won;
         noviceStars[m] += n.stars;
-        if (std::getenv("NVDEBUG") && !n.won) std::fprintf(stderr, "novice lost t%zu m%zu at %.0f run %d\n", m / 5 + 1, m % 5 + 1, n.lostAt, n.task % runs);
     }
 
     std::printf("%-12s %-7s %-16s %-10s %5s %6s %7s %8s %7s %6s  %-10s %6s %6s  %s\n", "theme", "mission", "level",
