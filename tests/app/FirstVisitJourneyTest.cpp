@@ -92,15 +92,16 @@ TEST_F(FirstVisit, FromANewStoreToAWonMissionAndBackToTheGarageAndTheProgressSta
     EXPECT_EQ(r.dump.value("scene", ""), "Garage") << r.log;
 
     // What the SQLite file holds after the journey: the car bought with the
-    // five starting gold, the mission's pay-out and stars, mission 1 done.
+    // five starting gold, the mission's pay-out, its three stars and the gold
+    // of the third, mission 1 done.
     {
         std::string notice;
         auto prefs = lw::SqlitePrefStore::open(store.string(), &notice);
         ASSERT_TRUE(prefs) << notice;
         using Value = std::variant<int, std::string>;
         const std::pair<const char*, Value> keys[] = {
-            {"UnlockedCars", "1_0_0_0_0_"},     {"TotalGold", 0},           {"TotalMoney", 3600},
-            {"SubmitScore", 3600},              {"StuntLevelStars", 2},     {"UnlockedTheme1Stars", "2_0_0_0_0_"},
+            {"UnlockedCars", "1_0_0_0_0_"},     {"TotalGold", 1},           {"TotalMoney", 4400},
+            {"SubmitScore", 4400},              {"StuntLevelStars", 3},     {"UnlockedTheme1Stars", "3_0_0_0_0_"},
             {"Theme1UnlockedLevels", 1},        {"TutorialShown", "true"},  {"GarageTutorialShown", "true"},
             {"CurrentlyUsingCar", 1},
         };
@@ -121,9 +122,9 @@ TEST_F(FirstVisit, FromANewStoreToAWonMissionAndBackToTheGarageAndTheProgressSta
     ASSERT_EQ(again.exitCode, 0) << again.log;
     EXPECT_EQ(again.dump.value("scene", ""), "Garage") << again.log;
     const auto& s = again.dump["statics"]["StaticVariables"];
-    EXPECT_EQ(s["totalGameScore"], 3600);
-    EXPECT_EQ(s["totalGameGold"], 0);
-    EXPECT_EQ(s["stuntLevelStars"], 2);
+    EXPECT_EQ(s["totalGameScore"], 4400);
+    EXPECT_EQ(s["totalGameGold"], 1);
+    EXPECT_EQ(s["stuntLevelStars"], 3);
     EXPECT_EQ(s["theme1CompletedLevels"], 1);
     EXPECT_EQ(s["unlockedCarString"], "1_0_0_0_0_");
     EXPECT_EQ(again.log.find("SoundOn"), std::string::npos) << "the first-run sound set-up ran again";
