@@ -54,6 +54,8 @@ void GarageUIController::declare(lw::TypeBuilder<GarageUIController>& t) {
     t.field("getAwayStars", &GarageUIController::getAwayStars);
     t.field("totalStars", &GarageUIController::totalStars);
     t.field("carNameString", &GarageUIController::carNameString);
+    t.field("rideCaption", &GarageUIController::rideCaption);
+    t.field("notEnough", &GarageUIController::notEnough);
     t.field("_garageTuto", &GarageUIController::_garageTuto);
     t.field("carImagesDown", &GarageUIController::carImagesDown);
     t.field("glowEffect", &GarageUIController::glowEffect);
@@ -215,6 +217,8 @@ void GarageUIController::SetCarDetails(int number) {
     setText(carNameString, car->name);
     refreshCurrency();
     setText(carPowerVal, "(" + std::to_string(car->power) + ")");
+    // "Your ride" only over a car the player owns; the others are in the shop.
+    setText(rideCaption, owned(number) ? "YOUR RIDE" : "FOR SALE");
     for (size_t i = 0; i < cars.size(); ++i) setActive(cars[i], int(i) == number - 1);
 
     if (owned(number)) {
@@ -230,6 +234,20 @@ void GarageUIController::SetCarDetails(int number) {
     setActive(playButton, false);
     // The other cars get their panels' slide from the strip step.
     if (number == 1) slidePanelsFrom(-1.5f);
+}
+
+// A purchase the player cannot afford: say so, and shake the price that is
+// out of reach (the panel kicks sideways and settles back where it rests).
+void GarageUIController::refusePurchase(int panelIndex, const std::string& message) {
+    if (Toast* toast = notEnough.get()) toast->Show(message);
+    lw::Object* panel = (panelIndex == 0 ? buyDetailMain : goldDetailMain).get();
+    if (!panel) return;
+    lw::Tween::stop(panel, lw::TweenKind::move);
+    glm::vec3 p = panel->transform().position();
+    p.x = panelRest_[panelIndex];
+    panel->transform().setPosition(p);
+    p.x += 0.04f;
+    lw::Tween::moveTo(panel, p, {.duration = 0.5f, .ease = lw::Ease::punch, .axes = lw::Axes::x});
 }
 
 void GarageUIController::slidePanelsFrom(float x) {
@@ -310,7 +328,10 @@ void GarageUIController::buyShownCar(bool withGold) {
     if (!offer || owned(car)) return;
     int& purse = withGold ? S::totalGameGold : S::totalGameScore;
     const int price = withGold ? offer->priceGold : offer->priceMoney;
-    if (purse < price) return;
+    if (purse < price) {
+        refusePurchase(withGold ? 1 : 0, withGold ? "NOT ENOUGH GOLD" : "NOT ENOUGH COINS");
+        return;
+    }
     S::unlockedCars.resize(std::max(S::unlockedCars.size(), size_t(roster().carCount())), 0);
     {
         // The payment and the car it buys are stored together or not at all.

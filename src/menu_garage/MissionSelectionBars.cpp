@@ -51,18 +51,23 @@ void MissionSelectionBars::Getway() { ChooseTheme(2); }
 void MissionSelectionBars::Destrucion() { ChooseTheme(3); }
 
 void MissionSelectionBars::onFirstFrame() {
-    width1 = MaxHealth1;
-    width2 = MaxHealth2;
-    width3 = MaxHealth3;
     SetWidths();
     showLocks();
 }
 
 void MissionSelectionBars::onEnable() {
-    if (width1 != 0.0f) SetWidths();
+    SetWidths();
     showLocks();
 }
 
+float MissionSelectionBars::Share(int theme, int stars) {
+    const RosterTheme* t = roster().theme(theme);
+    const int most = t ? t->maxStars() : 0;
+    return most > 0 ? float(std::clamp(stars, 0, most)) / float(most) : 0.0f;
+}
+
+// Each bar is the theme's stars out of the most it holds, the count printed
+// on its card: empty at 0 / 15, full only at 15 / 15.
 void MissionSelectionBars::SetWidths() {
     using S = StaticVariables;
     // The count is also the index of the last mission offered: at most the last one.
@@ -70,6 +75,9 @@ void MissionSelectionBars::SetWidths() {
     S::theme1CompletedLevels = std::min(S::theme1CompletedLevels, std::max(r.missionCount(1) - 1, 0));
     S::theme2CompletedLevels = std::min(S::theme2CompletedLevels, std::max(r.missionCount(2) - 1, 0));
     S::theme3CompletedLevels = std::min(S::theme3CompletedLevels, std::max(r.missionCount(3) - 1, 0));
+    width1 = MaxHealth1 * Share(1, S::stuntLevelStars);
+    width2 = MaxHealth2 * Share(2, S::getAwayStars);
+    width3 = MaxHealth3 * Share(3, S::destroyLevelStars);
     if (lw::UIImage* b = bar1.get()) b->setFillAmount(width1 / MaxHealth1);
     if (lw::UIImage* b = bar2.get()) b->setFillAmount(width2 / MaxHealth2);
     if (lw::UIImage* b = bar3.get()) b->setFillAmount(width3 / MaxHealth3);

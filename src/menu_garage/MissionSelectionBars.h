@@ -30,6 +30,9 @@ public:
     // 3 open at the star totals of the roster (10 and 21 in all).
     static void ChooseTheme(int theme);
     static int StarTotal();
+    // A theme's stars as a share of the most it holds (0 to 1; the roster's
+    // missions of the theme times three, 15 today).
+    static float Share(int theme, int stars);
 
     static void declare(lw::TypeBuilder<MissionSelectionBars>& t) {
         t.field("bar1", &MissionSelectionBars::bar1);

@@ -5,12 +5,13 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"
 #include "progress/ProgressRecord.h"
+#include "ui/SoundSwitch.h"
 
 LW_REGISTER_COMPONENT(menuanim);
 
 void menuanim::onCreate() {
     if (!lw::Prefs::hasKey(ProgressRecord::soundKey)) lw::Prefs::setString(ProgressRecord::soundKey, "On");
-    lw::Audio::setMasterVolume(lw::Prefs::getString(ProgressRecord::soundKey) == "On" ? 1.0f : 0.0f);
+    SoundSwitch::Apply();
 }
 
 void menuanim::onFirstFrame() {
