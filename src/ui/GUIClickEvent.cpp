@@ -2,7 +2,6 @@
 
 #include "platform/input/Input.h"
 #include "progress/StaticVariables.h"
-#include "ui/ClickEventManager.h"
 
 LW_REGISTER_COMPONENT(GUIClickEvent);
 
@@ -80,7 +79,13 @@ void GUIClickEvent::onFrame() {
     for (const lw::Touch& t : touches)
         if (t.phase == lw::TouchPhase::Ended) OnFingerorMouseUp(t.position);
     // The back key is never held back by the click lock.
-    if (lw::Input::backPressed()) ClickEventManager::CheckGUIClick(std::string("BackFromOutSide"));
+    if (lw::Input::backPressed()) report("BackFromOutSide");
+}
+
+void GUIClickEvent::report(const std::string& name) {
+    // The command table sits on this object; it belongs to the layer that
+    // sees every screen, so it is reached by its named message.
+    object().sendMessage("CheckGUIClick", name);
 }
 
 // ---- the click lock ----------------------------------------------------------------
@@ -178,7 +183,7 @@ void GUIClickEvent::OnFingerorMouseUp(glm::vec2 position) {
     }
     const std::optional<std::string> clicked = CheckClick(position);
     if (clickedNow) return; // locked: nothing reported, the press stays recorded
-    ClickEventManager::CheckGUIClick(clicked);
+    if (clicked) report(*clicked);
     _ref = nullptr;
 }
 
