@@ -102,7 +102,7 @@ void fillSteps(std::vector<StepInfo>& info, const CarView& car, const std::vecto
 
 } // namespace
 
-int LanePlanner::laneOf(float x) { return std::clamp(int(std::lround(x / laneX)) + 1, 0, 2); }
+int LanePlanner::laneOf(float x) { return Lanes::nearest(x); }
 
 void LanePlanner::settleTraffic(std::vector<RoadThing>& things) {
     for (RoadThing& car : things) {

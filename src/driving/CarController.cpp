@@ -1,5 +1,7 @@
 #include "driving/CarController.h"
 
+#include "art/Lanes.h"
+
 #include "driving/GameManager.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
@@ -146,7 +148,7 @@ void CarController::RightMove() {
 }
 
 void CarController::laneSwipe(int side) {
-    const float outer = float(side) * laneOffset;
+    const float outer = float(side) * Lanes::width;
     // One lane per swipe; an off-lane value (data or a knock) snaps to the middle.
     if (_targetPos.x == 0.0f)
         _targetPos.x = outer;
