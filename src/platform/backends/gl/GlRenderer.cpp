@@ -4,6 +4,7 @@
 #include "platform/backends/gl/GlProgram.h"
 #include "platform/core/Engine.h"
 #include "platform/gui/GuiDrawList.h"
+#include "platform/gui/ScreenArea.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
 #include "platform/render/Light.h"
@@ -373,7 +374,7 @@ struct GlRenderer::Impl {
     void buildMeshDraws(const std::vector<MeshItem>& items, const std::vector<uint32_t>& sequence, bool blended);
     void buildEffects(World& world, const Camera& camera);
     void execute(const glm::mat4& viewProjection, const glm::vec3& eye, const DirectionalLight* light);
-    void draw2D(World& world, int width, int height);
+    void draw2D(World& world, const Rect& area, int width, int height);
     void drawSky(const Camera& camera, const DirectionalLight& light, int width, int height);
 };
 
@@ -996,8 +997,10 @@ void GlRenderer::Impl::execute(const glm::mat4& viewProjection, const glm::vec3&
 
 // ---- the 2D pass ----------------------------------------------------------------------------
 
-void GlRenderer::Impl::draw2D(World& world, int width, int height) {
-    gui.build(world, float(width), float(height));
+// The GUI is laid out in the game rectangle (ScreenArea) and drawn there
+// through the viewport; the fade covers the whole target, bands included.
+void GlRenderer::Impl::draw2D(World& world, const Rect& area, int width, int height) {
+    gui.build(world, area.width, area.height);
     guiVertices.clear();
     struct Batch {
         GLuint texture;
@@ -1026,9 +1029,11 @@ void GlRenderer::Impl::draw2D(World& world, int width, int height) {
             quad(textureOnGpu(q.texture), q.rect, q.uv, q.color, false);
         ++stats.guiQuads;
     }
+    const size_t guiBatches = batches.size();
     const ScreenFade* fade = ScreenFade::current();
     if (fade && &fade->world() == &world && fade->isActiveAndEnabled() && fade->opacity > 0.0f) {
         const float a = std::min(fade->opacity, 1.0f);
+        batches.push_back({white, uint32_t(guiVertices.size()), 0}); // a batch of its own: another viewport
         quad(white, {0, 0, float(width), float(height)}, {0, 0, 1, 1}, {fade->color.r, fade->color.g, fade->color.b, a},
              false);
     }
@@ -1040,12 +1045,19 @@ void GlRenderer::Impl::draw2D(World& world, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(guiProgram.id());
-    glUniform2f(gu.screenSize, float(width), float(height));
     glUniform1i(gu.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, clampSampler);
     glBindVertexArray(guiVao);
-    for (const Batch& b : batches) {
+    const bool whole = area == Rect{0.0f, 0.0f, float(width), float(height)};
+    if (!whole) glViewport(GLint(area.x), GLint(area.y), GLsizei(area.width), GLsizei(area.height));
+    glUniform2f(gu.screenSize, area.width, area.height);
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const Batch& b = batches[i];
+        if (i == guiBatches && !whole) {
+            glViewport(0, 0, width, height);
+            glUniform2f(gu.screenSize, float(width), float(height));
+        }
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
         ++stats.drawCalls;
@@ -1053,6 +1065,7 @@ void GlRenderer::Impl::draw2D(World& world, int width, int height) {
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    if (!whole) glViewport(0, 0, width, height);
 }
 
 // ---- GlRenderer ---------------------------------------------------------------------------------
@@ -1117,7 +1130,7 @@ bool GlRenderer::render(World& world, int width, int height) {
         if (light && light->fog && !(light->fogColor == camera->backgroundColor)) r.drawSky(*camera, *light, width, height);
         r.draw3D(world, *camera, width, height);
     }
-    r.draw2D(world, width, height);
+    r.draw2D(world, ScreenArea::gameRect(width, height), width, height);
     if (r.frame % kSweepEvery == 0) r.sweep();
     return true;
 }

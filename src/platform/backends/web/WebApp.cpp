@@ -16,7 +16,10 @@
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/gui/ScreenArea.h"
+#include "platform/input/Haptics.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/tween/ReducedMotion.h"
 
 namespace lw {
 namespace {
@@ -116,6 +119,7 @@ bool WebApp::open(const WebOptions& options) {
     }
 
     startup_.push_back({"scene", emscripten_get_now()});
+    Haptics::install(&WebPage::vibrate);
     builder_.setTouchScreen(WebPage::touchScreen());
     input_.attach(options.canvas);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebApp::visibilityThunk);
@@ -133,12 +137,20 @@ void WebApp::fitCanvas() {
     const double ratio = emscripten_get_device_pixel_ratio();
     const int width = std::max(1, int(cssWidth * ratio + 0.5));
     const int height = std::max(1, int(cssHeight * ratio + 0.5));
-    if (width == width_ && height == height_) return;
+    const SafeInsets css = WebPage::safeAreaInsets();
+    if (width == width_ && height == height_ && css == insets_) return;
+    if (width != width_ || height != height_) emscripten_set_canvas_element_size(options_.canvas.c_str(), width, height);
     width_ = width;
     height_ = height;
-    emscripten_set_canvas_element_size(options_.canvas.c_str(), width, height);
-    builder_.setScreenSize(width, height);
-    input_.setScale(double(width) / cssWidth, double(height) / cssHeight);
+    insets_ = css;
+    // The 3D picture fills the canvas; the game's screen (everything read or
+    // tapped) is what the status bar, notch and home indicator leave.
+    const double sx = double(width) / cssWidth, sy = double(height) / cssHeight;
+    const Rect game = ScreenArea::update(width, height, {float(css.top * sy), float(css.right * sx),
+                                                         float(css.bottom * sy), float(css.left * sx)});
+    builder_.setScreenSize(int(game.width), int(game.height));
+    input_.setScale(sx, sy);
+    input_.setGameOrigin(game.x, double(height) - game.yMax());
 }
 
 void WebApp::frame() {
@@ -149,23 +161,26 @@ void WebApp::frame() {
     if (sideways != sideways_) {
         sideways_ = sideways;
         if (sideways) input_.releaseAll(); // the finger that turned the phone lifts unseen
+        else builder_.appInterrupted();
         pacer_.restart();
     }
     if (sideways_ && drewFirstFrame_) return;
+    // Without a picture the player cannot see the drive: it waits, and the
+    // page says why, until the context is back.
+    if (contextLost_) return;
 
     const std::optional<float> dt = pacer_.tick(emscripten_get_now() / 1000.0);
     if (!dt) return;
     fitCanvas();
     WebAudio::update();
+    ReducedMotion::set(WebPage::reducedMotion());
+    input_.pollGamepads();
 
     const InputState input = builder_.snapshot();
     echo_.observe(input);
     world_->frame(*dt, &input);
-    // The game goes on while the context is lost; only drawing waits for it.
-    if (!contextLost_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        renderer_.render(*world_, width_, height_);
-    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer_.render(*world_, width_, height_);
 
     ++frames_;
     if (!drewFirstFrame_) {
@@ -222,6 +237,7 @@ void WebApp::pageHidden(bool hidden) {
         WebAudio::suspend();
     } else {
         pacer_.restart();
+        builder_.appInterrupted(); // a drive opens its pause page
         emscripten_resume_main_loop();
         WebAudio::resume();
     }
@@ -232,7 +248,9 @@ void WebApp::frameThunk(void* app) { static_cast<WebApp*>(app)->frame(); }
 int WebApp::contextLostThunk(int, const void*, void* app) {
     auto* self = static_cast<WebApp*>(app);
     self->contextLost_ = true;
-    Log::warning("gl", "the WebGL context was lost; drawing waits for it to come back");
+    self->input_.releaseAll();
+    WebPage::pictureLost(true);
+    Log::warning("gl", "the WebGL context was lost; the game waits for it to come back");
     return EM_TRUE; // asks the browser to restore it
 }
 
@@ -241,6 +259,9 @@ int WebApp::contextRestoredThunk(int, const void*, void* app) {
     // Every buffer, texture and program died with the old context.
     self->renderer_.invalidate();
     self->contextLost_ = false;
+    self->pacer_.restart();
+    self->builder_.appInterrupted();
+    WebPage::pictureLost(false);
     emscripten_webgl_make_context_current(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(self->gl_));
     Log::info("gl", "the WebGL context is back");
     return EM_TRUE;
