@@ -313,6 +313,74 @@ TEST_F(ScreenButtons, TextSizesFollowTheScreenWidthAndTakeTheNewFont) {
     }
 }
 
+TEST_F(ScreenButtons, ANewScreenSizeSizesEverythingAgainFromTheAuthoredSizes) {
+    // A browser toolbar taking 844 down to 740, then a window back to the
+    // first size: each time as if the screen had just opened, never compounding.
+    setScreen(1080, 1920);
+    texture("Wide", 1600, 640);
+    loadScreen(R"({"name": "Wide", "scale": [0, 0, 1], "components": [{"type": "ScreenImage", "texture": "Wide"}]},
+                  {"name": "Label", "components": [{"type": "ScreenText", "text": "x", "fontSize": 30}]})");
+    struct Step {
+        int width, height;
+        float imageWidth, imageHeight;
+        int fontSize;
+    };
+    const Step steps[] = {{1080, 1920, 2160, 960, 40}, {1080, 1680, 2160, 840, 40}, {720, 1280, 1440, 640, 27},
+                          {1080, 1920, 2160, 960, 40}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
+        setScreen(s.width, s.height);
+        frame();
+        EXPECT_FLOAT_EQ(image("Wide")->pixelInset.width, s.imageWidth);
+        EXPECT_FLOAT_EQ(image("Wide")->pixelInset.height, s.imageHeight);
+        EXPECT_EQ(component<lw::ScreenText>("Label")->fontSize, s.fontSize);
+    }
+}
+
+TEST_F(ScreenButtons, EnterPressesTheFirstMainButtonThatATapWouldClick) {
+    struct Case {
+        const char* what;
+        std::string objects;
+        std::vector<std::string> reported;
+    };
+    const std::string settings = R"("mainButtons": ["Go", "Stay", "Again"])";
+    const Case cases[] = {
+        {"the first listed of those showing", button("Again", ax, row, 1) + "," + button("Stay", ax, 0.3f, 1),
+         {"Stay"}},
+        {"one under another image is passed over", button("Go", ax, row, 1) + "," + button("Cover", ax, row, 2) + "," +
+                                                        button("Again", ax, 0.3f, 1),
+         {"Again"}},
+        {"one slid off the screen is passed over",
+         button("Go", 1.2f, row, 1) + "," + button("Again", ax, 0.3f, 1), {"Again"}},
+        {"one switched off is passed over", button("Go", ax, row, 1, R"("active": false)") + "," +
+                                                 button("Again", ax, 0.3f, 1),
+         {"Again"}},
+        {"none listed: nothing", button("Other", ax, row, 1), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadScreen(c.objects, buttonsWith(settings + R"(, "popupEffect": true)"));
+        lw::LogCapture log;
+        builder.keyDown(lw::Key::Enter);
+        frame();
+        if (!c.reported.empty()) {
+            EXPECT_FLOAT_EQ(image(c.reported[0].c_str())->object().transform().localScale().x, -0.02f)
+                << "pressed while Enter is held";
+        }
+        EXPECT_TRUE(reported(log).empty()) << "the click comes at the release";
+        builder.keyUp(lw::Key::Enter);
+        frame();
+        EXPECT_EQ(reported(log), c.reported);
+    }
+    // Down and up between two frames is one click.
+    loadScreen(button("Go", ax, row, 1), buttonsWith(settings));
+    lw::LogCapture log;
+    builder.keyDown(lw::Key::Enter);
+    builder.keyUp(lw::Key::Enter);
+    frame();
+    EXPECT_EQ(reported(log), std::vector<std::string>{"Go"});
+}
+
 TEST_F(ScreenButtons, ManualButtonsStartEmptyAndWorkOnceAdded) {
     loadScreen(button("A", ax, row, 1), buttonsWith(R"("manualButtonAdd": true)"));
     GUIClickEvent* events = buttons();
