@@ -15,15 +15,18 @@
 #include "platform/backends/web/WebPage.h"
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
+#include "platform/core/StaticFields.h"
 #include "platform/core/World.h"
+#include "platform/gui/GuiDrawList.h"
 #include "platform/gui/ScreenArea.h"
+#include "platform/gui/ScreenImage.h"
 #include "platform/input/Haptics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/ReducedMotion.h"
 
 namespace lw {
 namespace {
-const WebApp* running = nullptr; // for the page's frame counter below
+WebApp* running = nullptr; // for the page's frame counter below
 constexpr std::string_view kDataProblem = "The game's data could not be read. Reload the page to try again.";
 constexpr std::string_view kNoWebGL2 = "This browser cannot show the game: WebGL 2 is not available.";
 
@@ -32,7 +35,41 @@ constexpr std::string_view kNoWebGL2 = "This browser cannot show the game: WebGL
 EM_JS(void, lw_web_expose_gl, (), {
     Module["lanewayGLContext"] = function() { return GL.currentContext ? GL.currentContext.GLctx : null; };
 });
+// For the browser test: what the game draws and taps, as JSON on Module.
+EM_JS(void, lw_web_put_gui, (const char* json), { Module["lanewayGui"] = JSON.parse(UTF8ToString(json)); });
 } // namespace
+
+std::string WebApp::guiReport() {
+    // CSS pixels from the page's top-left, the space the test taps in.
+    const Rect game = ScreenArea::gameRect(width_, height_);
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(options_.canvas.c_str(), &cssWidth, &cssHeight);
+    const double sx = cssWidth > 0 ? double(width_) / cssWidth : 1.0, sy = cssHeight > 0 ? double(height_) / cssHeight : 1.0;
+    const auto css = [&](const Rect& r) {
+        const double left = (game.x + r.x) / sx, top = (double(height_) - (game.y + r.yMax())) / sy;
+        return "[" + std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(r.width / sx) + "," +
+               std::to_string(r.height / sy) + "]";
+    };
+    std::string out = "{\"game\":" + css({0, 0, game.width, game.height}) + ",\"images\":[";
+    bool first = true;
+    for (const ScreenImage* image : ScreenImage::allEnabled(*world_)) {
+        if (!image->object().activeInScene() || !image->hasTexture() || !(image->color.a > 0.0f)) continue;
+        std::string path;
+        for (char c : image->object().path()) if (c != '"' && c != '\\') path += c;
+        out += std::string(first ? "" : ",") + "{\"path\":\"" + path + "\",\"rect\":" + css(image->screenRect()) + "}";
+        first = false;
+    }
+    out += "],\"quads\":[";
+    GuiDrawList list;
+    list.build(*world_, game.width, game.height);
+    first = true;
+    for (const GuiQuad& q : list.quads()) {
+        if (!(q.color.a > 0.0f) || q.rect.empty()) continue;
+        out += std::string(first ? "" : ",") + css(q.rect);
+        first = false;
+    }
+    return out + "]}";
+}
 
 WebApp::WebApp() = default;
 
@@ -117,6 +154,8 @@ bool WebApp::open(const WebOptions& options) {
         WebPage::fatal(kDataProblem);
         return false;
     }
+    for (const std::string& assignment : options.assignments)
+        if (!StaticFields::set(assignment, &error)) Log::error("web", "set " + assignment + ": " + error);
 
     startup_.push_back({"scene", emscripten_get_now()});
     Haptics::install(&WebPage::vibrate);
@@ -280,5 +319,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE double laneway_frames() { return lw::running ? double(lw::running->frames()) : 0.0; }
 EMSCRIPTEN_KEEPALIVE double laneway_game_time() { return lw::running ? lw::running->world().clock().time : 0.0; }
 EMSCRIPTEN_KEEPALIVE double laneway_real_time() { return lw::running ? lw::running->world().clock().unscaledTime : 0.0; }
+EMSCRIPTEN_KEEPALIVE void laneway_gui_report() {
+    if (lw::running) lw::lw_web_put_gui(lw::running->guiReport().c_str());
+}
 EMSCRIPTEN_KEEPALIVE double laneway_time_scale() { return lw::running ? double(lw::running->world().timeScale()) : 0.0; }
 }

@@ -40,6 +40,7 @@ struct WebOptions {
     std::string contentName = "laneway.data"; // the pack's file, for messages
     std::string canvas = "#canvas";
     std::string scene;                   // empty: build number 0
+    std::vector<std::string> assignments; // "field=value", after the scene's create hooks (StaticFields::set)
 };
 
 class WebApp {
@@ -51,6 +52,9 @@ public:
     ~WebApp();
     uint64_t frames() const { return frames_; }
     const World& world() const { return *world_; }
+    // For the browser test: the game rectangle, the screen images showing
+    // (by path) and every GUI quad, in CSS pixels from the page's top-left.
+    std::string guiReport();
     WebApp(const WebApp&) = delete;
     WebApp& operator=(const WebApp&) = delete;
 
