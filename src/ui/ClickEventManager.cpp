@@ -137,6 +137,16 @@ void ClickEventManager::onFirstFrame() {
                                    "\": no object \"GUIClickEvents\" with screen buttons in this scene");
 }
 
+const std::vector<std::string>& ClickEventManager::mainButtons() {
+    // Each screen shows one of these at a time: the briefing's, the car
+    // page's and the menu's PLAY, the first theme; on the results pages NEXT,
+    // else retry; on the pause page resume (during a drive the same name is
+    // the pause button).
+    static const std::vector<std::string> names = {"MissionPlay", "CarSelectionPlay", "MenuPlay", "StuntRun",
+                                                   "next",        "resume",           "retry"};
+    return names;
+}
+
 void ClickEventManager::TakeClickLock() {
     GUIClickEvent* events = _events.get();
     if (!events) return; // no screen buttons in this scene: nothing to hold back

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 class ClickEventManager : public lw::Component {
@@ -26,6 +27,9 @@ public:
     static void CheckGUIClick(const std::optional<std::string>& clickedGUI);
     // Sets the lock now; it is released one second of game time later.
     static void TakeClickLock();
+    // The screens' main buttons, most wanted first, which Enter (a gamepad's
+    // A) presses: the first of them on screen that a tap would click.
+    static const std::vector<std::string>& mainButtons();
 
     static void declare(lw::TypeBuilder<ClickEventManager>&) {}
 };

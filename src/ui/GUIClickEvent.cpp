@@ -35,7 +35,6 @@ void GUIClickEvent::declare(lw::TypeBuilder<GUIClickEvent>& t) {
     t.field("alphaFadeEffect", &GUIClickEvent::alphaFadeEffect);
     t.field("_newFont", &GUIClickEvent::_newFont);
     t.field("_webBuild", &GUIClickEvent::_webBuild);
-    t.field("mainButtons", &GUIClickEvent::mainButtons);
     t.message("AfterClick", &GUIClickEvent::AfterClick);
     t.message("After1", &GUIClickEvent::After1);
 }
@@ -276,9 +275,9 @@ void GUIClickEvent::resizeIfScreenChanged() {
 
 // ---- Enter / a gamepad's A --------------------------------------------------------------------
 
-lw::ScreenImage* GUIClickEvent::mainButton() const {
+lw::ScreenImage* GUIClickEvent::mainButton(const std::vector<std::string>& names) const {
     const float w = float(lw::Input::screenWidth()), h = float(lw::Input::screenHeight());
-    for (const std::string& name : mainButtons) {
+    for (const std::string& name : names) {
         for (const auto& ref : _textures) {
             lw::ScreenImage* image = ref.get();
             if (!image || image->object().name() != name) continue;
@@ -304,7 +303,7 @@ lw::ScreenImage* GUIClickEvent::mainButton() const {
 
 void GUIClickEvent::confirmKey() {
     if (lw::Input::keyPressed(lw::Key::Enter) && !confirmAt_) {
-        if (lw::ScreenImage* button = mainButton()) {
+        if (lw::ScreenImage* button = mainButton(ClickEventManager::mainButtons())) {
             confirmAt_ = button->screenRect().center();
             SetSelectedTexture(*confirmAt_);
         }

@@ -14,7 +14,7 @@
 // When the screen changes size (a browser's toolbar, a rotated tablet, a
 // resized window) everything is sized again from the authored sizes, as on
 // the first frame. Enter (a gamepad's A) presses and releases the first of
-// `mainButtons` on screen, as a finger on its middle would.
+// the command table's main buttons on screen, as a finger on its middle would.
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/gui/ScreenImage.h"
@@ -42,9 +42,6 @@ public:
     bool alphaFadeEffect = false; // press feedback: fade
     std::string _newFont;         // empty: texts keep their font
     bool _webBuild = false;       // 1280- and 1024-wide textures get a fixed 960 x 600
-    // The screen's main buttons, most wanted first: Enter (a gamepad's A)
-    // presses the first of them that is on screen and would take a tap.
-    std::vector<std::string> mainButtons;
 
     void onEnable() override;
     void onDisable() override;
@@ -79,7 +76,7 @@ private:
     void playClick(bool restart);
     void resizeIfScreenChanged();
     void confirmKey();
-    lw::ScreenImage* mainButton() const;
+    lw::ScreenImage* mainButton(const std::vector<std::string>& names) const;
 
     // The hit list of one hit test; none between tests.
     std::optional<std::vector<lw::ScreenImage*>> _tempTexture;

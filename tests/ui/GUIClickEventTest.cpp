@@ -343,23 +343,24 @@ TEST_F(ScreenButtons, EnterPressesTheFirstMainButtonThatATapWouldClick) {
         std::string objects;
         std::vector<std::string> reported;
     };
-    const std::string settings = R"("mainButtons": ["Go", "Stay", "Again"])";
+    // Names of the command table's list, in its order, whose commands do
+    // nothing here (no garage, no drive).
     const Case cases[] = {
-        {"the first listed of those showing", button("Again", ax, row, 1) + "," + button("Stay", ax, 0.3f, 1),
-         {"Stay"}},
-        {"one under another image is passed over", button("Go", ax, row, 1) + "," + button("Cover", ax, row, 2) + "," +
-                                                        button("Again", ax, 0.3f, 1),
-         {"Again"}},
+        {"the first listed of those showing", button("resume", ax, row, 1) + "," + button("CarSelectionPlay", ax, 0.3f, 1),
+         {"CarSelectionPlay"}},
+        {"one under another image is passed over", button("MissionPlay", ax, row, 1) + "," + button("Cover", ax, row, 2) + "," +
+                                                        button("resume", ax, 0.3f, 1),
+         {"resume"}},
         {"one slid off the screen is passed over",
-         button("Go", 1.2f, row, 1) + "," + button("Again", ax, 0.3f, 1), {"Again"}},
-        {"one switched off is passed over", button("Go", ax, row, 1, R"("active": false)") + "," +
-                                                 button("Again", ax, 0.3f, 1),
-         {"Again"}},
+         button("MissionPlay", 1.2f, row, 1) + "," + button("resume", ax, 0.3f, 1), {"resume"}},
+        {"one switched off is passed over", button("MissionPlay", ax, row, 1, R"("active": false)") + "," +
+                                                 button("resume", ax, 0.3f, 1),
+         {"resume"}},
         {"none listed: nothing", button("Other", ax, row, 1), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        loadScreen(c.objects, buttonsWith(settings + R"(, "popupEffect": true)"));
+        loadScreen(c.objects, buttonsWith(R"("popupEffect": true)"));
         lw::LogCapture log;
         builder.keyDown(lw::Key::Enter);
         frame();
@@ -373,12 +374,12 @@ TEST_F(ScreenButtons, EnterPressesTheFirstMainButtonThatATapWouldClick) {
         EXPECT_EQ(reported(log), c.reported);
     }
     // Down and up between two frames is one click.
-    loadScreen(button("Go", ax, row, 1), buttonsWith(settings));
+    loadScreen(button("MissionPlay", ax, row, 1));
     lw::LogCapture log;
     builder.keyDown(lw::Key::Enter);
     builder.keyUp(lw::Key::Enter);
     frame();
-    EXPECT_EQ(reported(log), std::vector<std::string>{"Go"});
+    EXPECT_EQ(reported(log), std::vector<std::string>{"MissionPlay"});
 }
 
 TEST_F(ScreenButtons, ManualButtonsStartEmptyAndWorkOnceAdded) {
