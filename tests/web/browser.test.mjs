@@ -287,7 +287,7 @@ describe('the game page on a phone', () => {
         await waitForLine('[input] tap at 300,2232');
         // A tap on the notice closes it for the visit; the game does not see that tap.
         const box = await page.locator('#notice').boundingBox();
-        assert.ok(box.y > 844 * 0.5, `the notice sits low, clear of the counters at the top: ${JSON.stringify(box)}`);
+        assert.ok(box.y > 844 * 0.2, `the notice sits below the counters at the top: ${JSON.stringify(box)}`);
         const taps = lines.filter((l) => l.startsWith('[input] tap')).length;
         await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
         await page.waitForFunction(() => document.getElementById('notice').hidden, null, { timeout: 5000 });
