@@ -549,5 +549,49 @@ describe('the game on a phone with a notch and a home indicator', () => {
       await context.close();
     }
   });
+
+  // A pad in the browser's standard layout: A presses the menu's PLAY.
+  test('a gamepad plays the menu: A presses PLAY', async () => {
+    const fakePad = () => {
+      const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+        axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+      window.testPad = pad;
+      navigator.getGamepads = () => [pad];
+    };
+    const { context, page, waitForLine } = await openGame(PHONE, { query: '', insets: BANDS, beforeLoad: fakePad });
+    try {
+      await waitForLine('[progress] start-up opens "Menu"', 10000);
+      await page.waitForTimeout(3000);
+      const press = (on) => page.evaluate((v) => { window.testPad.buttons[0] = { pressed: v, touched: v, value: v ? 1 : 0 }; }, on);
+      await press(true);
+      await page.waitForTimeout(200);
+      await press(false);
+      await waitForLine('[ui] MenuPlay');
+    } finally {
+      await context.close();
+    }
+  });
+
+  // The system's reduced-motion setting: the menu's buttons are in place at
+  // once instead of sliding in from the side (with it off they pass through
+  // many places across).
+  test('with reduced motion the menu buttons do not slide', async () => {
+    for (const reducedMotion of ['no-preference', 'reduce']) {
+      const { context, page, waitForLine } = await openGame({ ...PHONE, reducedMotion }, { query: '' });
+      try {
+        await waitForLine('[progress] start-up opens "Menu"', 10000);
+        const places = new Set();
+        for (const end = Date.now() + 3000; Date.now() < end; await page.waitForTimeout(30)) {
+          const play = image(await gui(page), '/MenuPlay');
+          // Where it is across (its pop in size is no slide, and stays).
+          if (play && play.rect[2] > 1) places.add(Math.round(play.rect[0]));
+        }
+        if (reducedMotion === 'reduce') assert.ok(places.size <= 2, `PLAY jumps into place: ${[...places].join(' ')}`);
+        else assert.ok(places.size > 3, `PLAY slides in: ${[...places].join(' ')}`);
+      } finally {
+        await context.close();
+      }
+    }
+  });
 });
 
