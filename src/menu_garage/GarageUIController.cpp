@@ -281,6 +281,8 @@ void GarageUIController::BuyCarWithMoney() {
     S::unlockedCars.resize(size_t(carCount), 0);
     const int price = entry(carCostMoney, car - 1, 0);
     if (S::totalGameScore < price) return;
+    // The price paid and the car owned are stored together or not at all.
+    lw::PrefGroup purchase;
     S::totalGameScore -= price;
     lw::Prefs::setInt("TotalMoney", S::totalGameScore);
     S::unlockedCars[size_t(car - 1)] = 1;
@@ -297,6 +299,8 @@ void GarageUIController::BuyCarWithGold() {
     S::unlockedCars.resize(size_t(carCount), 0);
     const int price = entry(carCostGold, car - 1, 0);
     if (S::totalGameGold < price) return;
+    // The price paid and the car owned are stored together or not at all.
+    lw::PrefGroup purchase;
     S::totalGameGold -= price;
     lw::Prefs::setInt("TotalGold", S::totalGameGold);
     S::unlockedCars[size_t(car - 1)] = 1;

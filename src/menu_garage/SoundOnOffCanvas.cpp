@@ -18,8 +18,11 @@ void SoundOnOffCanvas::onCreate() {
 void SoundOnOffCanvas::FirstTimeSoundOn() {
     if (lw::Prefs::getInt("OneTimeSoundCheck") != 0) return;
     lw::Log::info("sound", "SoundOn");
-    lw::Prefs::setString("Sound", "On");
-    lw::Prefs::setInt("OneTimeSoundCheck", 1);
+    {
+        lw::PrefGroup firstSound; // the mark only with the setting it marks
+        lw::Prefs::setString("Sound", "On");
+        lw::Prefs::setInt("OneTimeSoundCheck", 1);
+    }
     lw::Audio::setMasterVolume(1.0f);
 }
 
