@@ -138,8 +138,9 @@ LocalStoragePrefStore::LocalStoragePrefStore(std::string prefix, Notify notify)
                                 "); progress lasts for this visit only");
         failed_ = true;
         if (notify_) notify_(kUnsavedNotice);
-        return;
     }
+    // Even storage that takes no writes may still be read: a journal's values
+    // are then kept in memory for this visit.
     recover();
 }
 
@@ -318,13 +319,14 @@ void LocalStoragePrefStore::save(Changes changes) {
         changes = *stuck_;
     }
     const bool journaled = stuck_ || (changes.clearAll ? 1u : 0u) + changes.entries.size() > 1;
-    if (journaled && !unavailable_ && !writeJournal(changes)) {
+    if (journaled && !writeJournal(changes)) {
         // Nothing of the group reached storage: keep all of it for this visit.
         const std::string reason = takeStash();
-        if (changes.clearAll) Log::error("prefs", "could not clear the browser's storage (" + reason + ")");
         for (auto& [key, entry] : changes.entries) unsaved_.insert_or_assign(key, std::move(entry));
-        Log::error("prefs", "could not save a group of " + std::to_string(changes.entries.size()) +
-                                " writes in the browser's storage (" + reason + "); it lasts for this visit only");
+        // Storage that never worked was reported once at start.
+        if (!unavailable_)
+            Log::error("prefs", "could not save a group of " + std::to_string(changes.entries.size()) +
+                                    " writes in the browser's storage (" + reason + "); it lasts for this visit only");
         if (!failed_) {
             failed_ = true;
             if (notify_) notify_(kUnsavedNotice);
@@ -336,7 +338,7 @@ void LocalStoragePrefStore::save(Changes changes) {
     if (applied) {
         lw_ls_remove(journalKey_.data(), int(journalKey_.size()));
         stuck_.reset();
-    } else if (!unavailable_) {
+    } else {
         stuck_ = std::move(changes);
     }
 }
