@@ -14,6 +14,7 @@ void SoundOnOffCanvas::onCreate() {
 void SoundOnOffCanvas::FirstTimeSoundOn() {
     if (lw::Prefs::getInt(ProgressRecord::oneTimeSoundCheckKey) != 0) return;
     lw::Log::info("sound", "SoundOn");
+    lw::PrefGroup firstSound; // the mark only with the setting it marks
     SoundSwitch::Set(true);
     lw::Prefs::setInt(ProgressRecord::oneTimeSoundCheckKey, 1);
 }
