@@ -9,7 +9,9 @@ namespace {
 constexpr const char* emptyFiveEntries = "0_0_0_0_0_";
 }
 
-void UnlockSetter::onEnable() {
+void UnlockSetter::onEnable() { LoadRecord(); }
+
+void UnlockSetter::LoadRecord() {
     // Only "UnlockedCars" tells a new store from a used one: a store that has
     // it keeps whatever else it holds (or lacks).
     if (!lw::Prefs::hasKey("UnlockedCars")) WriteFirstRunValues();

@@ -8,6 +8,11 @@
 class UnlockSetter : public lw::Component {
 public:
     void onEnable() override;
+    // What each activation does: the first-run values into a new store, then
+    // the record from the store. The game also runs it once at start-up, so a
+    // scene started directly (a mission, from the command line) plays and
+    // saves on top of the stored progress rather than on an empty record.
+    static void LoadRecord();
 
 private:
     static void WriteFirstRunValues();

@@ -21,8 +21,8 @@
 
 namespace {
 
-lw::HeadlessOptions smokeOptions(uint64_t frames) {
-    lw::HeadlessOptions o;
+lw::RunOptions smokeOptions(uint64_t frames) {
+    lw::RunOptions o;
     o.contentDir = LANEWAY_TEST_DIR "/platform/backends/window-content";
     o.frames = frames;
     o.memoryPrefs = true;
@@ -110,7 +110,7 @@ TEST(DesktopWindowUnderXvfb, DISABLED_Child) {
         {"Camera", {51, 102, 153}}, // the main camera's background (0.2, 0.4, 0.6)
     };
     for (const Case& c : cases) {
-        lw::HeadlessOptions o = smokeOptions(30);
+        lw::RunOptions o = smokeOptions(30);
         o.scene = c.scene;
         int frames = 0;
         glm::ivec2 size{0};

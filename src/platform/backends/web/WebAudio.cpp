@@ -68,12 +68,14 @@ bool wasRunning = false;
 
 namespace lw {
 
-void WebAudio::start() {
+std::unique_ptr<AudioBackend> WebAudio::start() {
 #ifdef LANEWAY_HAS_OPENAL
-    AudioBackend::install(std::make_unique<OpenALAudioBackend>());
+    auto backend = std::make_unique<OpenALAudioBackend>();
     lw_audio_listen();
+    return backend;
 #else
     Log::warning("audio", "built without OpenAL: the game plays silently");
+    return nullptr;
 #endif
 }
 
