@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <sqlite3.h>
 
@@ -127,7 +128,23 @@ TEST_F(Runner, BadArgumentsAndMissingFilesAreReported) {
         {"--headless --memory-prefs --scene NoSuchScene", 1, "no scene named \"NoSuchScene\""},
         {"--headless --memory-prefs --input /nonexistent/timeline.json", 1, "/nonexistent/timeline.json"},
         {"--headless --memory-prefs --content /nonexistent", 1, "/nonexistent/layers.json: cannot be read"},
+        // Numbers that would run for ever or compute a frame count from infinity.
+        {"--headless --memory-prefs --seconds inf", 2, "--seconds: expected a number of seconds"},
+        {"--headless --memory-prefs --seconds 1e300", 2, "--seconds: expected a number of seconds"},
+        {"--headless --memory-prefs --frames ' -5'", 2, "--frames: expected a whole number"},
+        {"--headless --memory-prefs --frames 12345678901234567890123", 2, "--frames: expected a whole number"},
+        {"--headless --memory-prefs --dt 1e-300", 2, "--dt: expected a frame time"},
+        {"--soak +5", 2, "--soak: expected a number of missions"},
+        // Input that never ends, never comes or is far too big to be a timeline.
+        {"--headless --memory-prefs --input /dev/zero", 1, "/dev/zero: not a regular file"},
+        {"--headless --memory-prefs --input " + (dir / "fifo").string(), 1, "fifo: not a regular file"},
+        {"--headless --memory-prefs --input " + (dir / "huge.json").string(), 1, "huge.json: larger than"},
+        // Output that cannot be written is a failure, not a success.
+        {"--headless --memory-prefs --scene Sample --dump /dev/full", 1, "[dump] error: cannot write /dev/full"},
     };
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    { std::ofstream(dir / "huge.json") << "{}"; }
+    fs::resize_file(dir / "huge.json", (std::uintmax_t(64) << 20) + 1); // sparse: takes no room
     for (const Case& c : cases) {
         const RunResult r = runner(c.args);
         EXPECT_EQ(r.exitCode, c.code) << c.args << "\n" << r.output;

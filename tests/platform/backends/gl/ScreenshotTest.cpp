@@ -83,12 +83,18 @@ TEST_F(Screenshot, OfTheRenderTestSceneIsAFullPictureOfTheRunsScreen) {
 }
 
 TEST_F(Screenshot, ThatCannotBeWrittenFailsTheRunAndSaysWhy) {
-    const fs::path png = dir / "no-such-folder" / "shot.png";
-    const RunResult r = runner("--headless --scene RenderTest --frames 1 --memory-prefs --screenshot " + png.string());
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("[render] error: --screenshot: "), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("no-such-folder"), std::string::npos) << r.output;
-    EXPECT_FALSE(fs::exists(png));
+    // A folder that is not there, and a device that is always full (every
+    // write fails, which a writer that does not check would call success).
+    const fs::path missing = dir / "no-such-folder" / "shot.png";
+    for (const fs::path& png : {missing, fs::path("/dev/full")}) {
+        SCOPED_TRACE(png.string());
+        if (png == "/dev/full" && !fs::exists(png)) continue;
+        const RunResult r = runner("--headless --scene RenderTest --frames 1 --memory-prefs --screenshot " + png.string());
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.output.find("[render] error: --screenshot: cannot write " + png.string()), std::string::npos)
+            << r.output;
+    }
+    EXPECT_FALSE(fs::exists(missing));
 }
 
 } // namespace
