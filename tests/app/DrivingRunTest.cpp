@@ -6,7 +6,8 @@
 #include <unistd.h>
 #include "platform/backends/native/SqlitePrefStore.h"
 
-#include "app/RunnerProcess.h"
+#include "support/RunnerProcess.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -35,12 +36,6 @@ struct Drive {
 
 class SampleDrives : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("laneway-sample-drives-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     // The runner on the driving scene with these arguments; the dump is read back.
     RunResult runner(const std::string& args) {
@@ -63,7 +58,8 @@ protected:
         for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
         return n;
     }
-    fs::path dir;
+    laneway_test::TempDir temp{"sample-drives"};
+    fs::path dir = temp.path();
 };
 
 TEST_F(SampleDrives, EachSampleMissionIsWonByItsTimelineAndLostAtAnObstacle) {

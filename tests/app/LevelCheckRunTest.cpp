@@ -5,7 +5,8 @@
 #if !defined(__EMSCRIPTEN__)
 #include <unistd.h>
 
-#include "RunnerProcess.h"
+#include "support/RunnerProcess.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -24,9 +25,8 @@ std::string lineOf(const std::string& out, const std::string& start) {
 }
 
 TEST(LevelCheckRun, AMissionThatCannotBeWonFailsTheCheck) {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("laneway-level-check-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const laneway_test::TempDir temp("level-check");
+    const fs::path& dir = temp.path();
     fs::copy(LANEWAY_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
     const fs::path level = dir / "content/templates/levels/getaway/Level3.json";
     std::ifstream in(level);
@@ -39,7 +39,6 @@ TEST(LevelCheckRun, AMissionThatCannotBeWonFailsTheCheck) {
     std::ofstream(level) << doc.dump(1);
 
     const laneway_test::RunResult r = laneway_test::runRunnerArgs("--headless --validate-levels --content " + (dir / "content").string());
-    fs::remove_all(dir);
     EXPECT_EQ(r.exitCode, 1) << r.log;
     const std::string spoilt = lineOf(r.log, "GetAway      3");
     EXPECT_NE(spoilt.find(" lost "), std::string::npos) << r.log;

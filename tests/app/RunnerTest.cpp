@@ -1,6 +1,9 @@
 // End-to-end: the real runner binary, as a player or a script would start it.
 #include <unistd.h>
 #include <gtest/gtest.h>
+
+#include "support/RunnerProcess.h"
+#include "support/TempDir.h"
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -22,23 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output; // stdout and stderr
-};
+using laneway_test::RunResult;
 
-RunResult runner(const std::string& args) {
-    const std::string cmd = std::string(LANEWAY_RUNNER) + " " + args + " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+RunResult runner(const std::string& args) { return laneway_test::runRunnerArgs(args); }
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -49,22 +38,16 @@ std::string readFile(const fs::path& p) {
 
 class Runner : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("laneway-runner-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    laneway_test::TempDir temp{"runner"};
+    fs::path dir = temp.path();
 };
 
 TEST_F(Runner, SameArgumentsGiveTheSameDumpByteForByte) {
     const std::string common = "--headless --scene Sample --frames 120 --memory-prefs --seed 7 --dump ";
     const RunResult a = runner(common + (dir / "a.json").string());
     const RunResult b = runner(common + (dir / "b.json").string());
-    ASSERT_EQ(a.exitCode, 0) << a.output;
-    ASSERT_EQ(b.exitCode, 0) << b.output;
+    ASSERT_EQ(a.exitCode, 0) << a.log;
+    ASSERT_EQ(b.exitCode, 0) << b.log;
     const std::string da = readFile(dir / "a.json");
     ASSERT_FALSE(da.empty());
     EXPECT_EQ(da, readFile(dir / "b.json"));
@@ -89,7 +72,7 @@ TEST_F(Runner, StoredValuesReachTheNextRun) {
                              " --dump " + (dir / "d.json").string();
     for (int expected = 1; expected <= 2; ++expected) {
         const RunResult r = runner(args);
-        ASSERT_EQ(r.exitCode, 0) << r.output;
+        ASSERT_EQ(r.exitCode, 0) << r.log;
         const auto j = nlohmann::json::parse(readFile(dir / "d.json"));
         int runs = -1;
         for (const auto& o : j["objects"])
@@ -108,10 +91,10 @@ TEST_F(Runner, BrokenSceneGivesOneReadableErrorAndFails) {
     }
     const RunResult r = runner("--headless --scene Sample --memory-prefs --frames 1 --content " + content.string());
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("scenes/Sample.json: object \"Stage\": component Spinner, field \"degreesPerSecond\": "
+    EXPECT_NE(r.log.find("scenes/Sample.json: object \"Stage\": component Spinner, field \"degreesPerSecond\": "
                             "expected an array of 3 numbers"),
               std::string::npos)
-        << r.output;
+        << r.log;
 }
 
 TEST_F(Runner, BadArgumentsAndMissingFilesAreReported) {
@@ -147,8 +130,8 @@ TEST_F(Runner, BadArgumentsAndMissingFilesAreReported) {
     fs::resize_file(dir / "huge.json", (std::uintmax_t(64) << 20) + 1); // sparse: takes no room
     for (const Case& c : cases) {
         const RunResult r = runner(c.args);
-        EXPECT_EQ(r.exitCode, c.code) << c.args << "\n" << r.output;
-        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+        EXPECT_EQ(r.exitCode, c.code) << c.args << "\n" << r.log;
+        EXPECT_NE(r.log.find(c.message), std::string::npos) << c.args << "\n" << r.log;
     }
 }
 
@@ -162,7 +145,7 @@ TEST_F(Runner, InputTimelineDrivesTheRun) {
                              (dir / "input.json").string() + " --dump ";
     const RunResult a = runner(args + (dir / "a.json").string());
     const RunResult b = runner(args + (dir / "b.json").string());
-    ASSERT_EQ(a.exitCode, 0) << a.output;
+    ASSERT_EQ(a.exitCode, 0) << a.log;
     EXPECT_EQ(readFile(dir / "a.json"), readFile(dir / "b.json"));
 }
 
@@ -172,7 +155,7 @@ namespace {
 
 TEST_F(Runner, ExportsEverySynthesizedSoundAsWav) {
     const RunResult r = runner("--export-sounds " + (dir / "sounds").string());
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 0) << r.log;
     int wavs = 0;
     for (const auto& e : fs::directory_iterator(dir / "sounds")) {
         if (e.path().extension() != ".wav") continue;
@@ -245,10 +228,10 @@ TEST_P(RunnerBadStore, IsReportedKeptAsideAndTheGamePlaysOnAFreshStore) {
 
     const RunResult r = runner("--headless --scene Menu --seconds 1 --prefs " + prefs.string() + " --dump " +
                                (dir / "menu.json").string());
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("[prefs] error: store " + prefs.string() + " is unreadable (" + GetParam().reason),
-              std::string::npos) << r.output;
-    EXPECT_NE(r.output.find(std::string(lw::SqlitePrefStore::kResetNotice)), std::string::npos) << r.output;
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_NE(r.log.find("[prefs] error: store " + prefs.string() + " is unreadable (" + GetParam().reason),
+              std::string::npos) << r.log;
+    EXPECT_NE(r.log.find(std::string(lw::SqlitePrefStore::kResetNotice)), std::string::npos) << r.log;
 
     std::vector<fs::path> kept;
     for (const auto& e : fs::directory_iterator(dir)) {
@@ -256,7 +239,7 @@ TEST_P(RunnerBadStore, IsReportedKeptAsideAndTheGamePlaysOnAFreshStore) {
         if (name.rfind("prefs.sqlite.corrupt-", 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-journal"))
             kept.push_back(e.path());
     }
-    ASSERT_EQ(kept.size(), 1u) << r.output;
+    ASSERT_EQ(kept.size(), 1u) << r.log;
     EXPECT_TRUE(readFile(kept[0]) == oldBytes) << "the kept file must hold the old bytes";
 
     // The menu ran, told the player in the game itself, and its progress went into the fresh store.

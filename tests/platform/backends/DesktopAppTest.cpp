@@ -7,6 +7,7 @@
 #include "platform/backends/desktop/DesktopApp.h"
 #include "platform/backends/desktop/GlfwWindow.h"
 #include "platform/core/Log.h"
+#include "support/ScopedEnv.h"
 
 #include <GLES3/gl3.h>
 
@@ -29,27 +30,7 @@ lw::RunOptions smokeOptions(uint64_t frames) {
     return o;
 }
 
-// Sets (or, with nullopt, removes) an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using laneway_test::ScopedEnv;
 
 bool onPath(const std::string& program) {
     const char* path = std::getenv("PATH");
