@@ -12,7 +12,7 @@
 // | frame pacing      | real frame time, vsync     | FramePacer: ≤ 60 a second     | fixed dt, as fast as it goes |
 // | present           | GL renderer, swap          | GL renderer (context may die) | nothing (--screenshot: EGL)  |
 // | store             | SQLite file                | localStorage                  | SQLite file or memory        |
-// | audio             | OpenAL                     | OpenAL emulation (WebAudio)   | recording                    |
+// | audio             | OpenAL                     | Web Audio (WebAudioBackend)   | recording                    |
 // | run ends          | window closed, --frames/-s | never (the page closes)       | --frames / --seconds         |
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // The browser driver: the App on the page. It opens the content pack the page
 // downloaded and a WebGL2 context on the page's canvas, starts the App (the
-// localStorage store, sound through OpenAL's emulation, the start-up scene)
+// localStorage store, sound through Web Audio, the start-up scene)
 // and then turns the App's loop from the browser's animation frames (at most
 // 60 a second), with touch, mouse and keys from WebInput.
 //
@@ -14,7 +14,7 @@
 // Supports: content, scene start-up, frame pacing, input, visibility, the
 //           upright overlay, canvas size, drawing through the GL renderer, a
 //           lost WebGL context (drawing stops; on restore every GL object is
-//           made again), sound through OpenAL (WebAudio).
+//           made again), sound through Web Audio (WebAudio).
 #include <cstdint>
 #include <memory>
 #include <string>
