@@ -26,6 +26,14 @@ std::vector<StartHook>& startHooks() {
 
 void App::addStartHook(std::function<void()> hook) { startHooks().push_back({std::move(hook), false}); }
 
+std::function<bool(std::string*)> App::assigning(std::vector<std::string> assignments) {
+    return [assignments = std::move(assignments)](std::string* error) {
+        for (const std::string& assignment : assignments)
+            if (!StaticFields::set(assignment, error)) return false;
+        return true;
+    };
+}
+
 App::App(Backend& backend) : backend_(backend) {}
 
 App::~App() { shutdown(); }
@@ -55,13 +63,13 @@ bool App::init(const AppSettings& s, std::string* error, int* exitCode) {
 
     // A recorded state holds what the hooks made when it was recorded; a hook
     // run now would read today's store over it.
-    if (s.startStatics) StaticFields::restore(*s.startStatics);
+    if (s.restoreState) s.restoreState();
     for (StartHook& hook : startHooks()) {
         if (hook.ran) continue;
         hook.ran = true;
-        if (!s.startStatics) hook.run();
+        if (!s.restoreState) hook.run();
     }
-    startStatics_ = StaticFields::dump();
+    if (s.started) s.started();
 
     const std::string scene = s.scene.empty() ? content_->buildList().front() : s.scene;
     if (!world_->loadSceneNow(scene, error)) {
@@ -71,12 +79,11 @@ bool App::init(const AppSettings& s, std::string* error, int* exitCode) {
     }
     // After the scene's create and enable hooks (which may load stored
     // progress again), before its first frame.
-    for (const std::string& assignment : s.assignments)
-        if (!StaticFields::set(assignment, error)) {
-            *exitCode = 2;
-            shutdown();
-            return false;
-        }
+    if (s.configure && !s.configure(error)) {
+        *exitCode = 2;
+        shutdown();
+        return false;
+    }
     startup_.push_back({"scene", backend_.now()});
     return true;
 }

@@ -21,8 +21,6 @@
 #include "platform/core/World.h"
 #include "platform/input/InputBuilder.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,10 +38,16 @@ struct AppSettings {
     const Content* content = nullptr;     // outlives the App
     std::string scene;                    // empty: build number 0
     std::uint32_t seed = 1;
-    std::vector<std::string> assignments; // FIELD=VALUE, after the first scene's create and enable hooks
-    // The process-wide fields to start from (a recording's). They already hold
-    // what the start hooks would have made, so the hooks are not run.
-    std::optional<nlohmann::json> startStatics;
+    // After the first scene's create and enable hooks, before its first frame
+    // (the --set values, see assigning()). False, with *error set, fails the
+    // start with exit code 2.
+    std::function<bool(std::string* error)> configure;
+    // Puts back the process-wide state a recording started from. Given, it
+    // stands in for the start hooks: that state already holds their work.
+    std::function<void()> restoreState;
+    // Called once the start hooks (or restoreState) are done, before the first
+    // scene: where a recording takes the state it starts from.
+    std::function<void()> started;
 };
 
 class App {
@@ -55,6 +59,10 @@ public:
     // App, after the store is installed and before the first scene loads. The
     // game's main registers its own; the engine runs them without knowing them.
     static void addStartHook(std::function<void()> hook);
+    // A configure step that sets these process-wide fields, each "FIELD=VALUE"
+    // (StaticFields::set). Apart from init so that a platform without --set
+    // (the page) does not carry the value parser.
+    static std::function<bool(std::string* error)> assigning(std::vector<std::string> assignments);
 
     explicit App(Backend& backend);
     ~App();
@@ -78,9 +86,6 @@ public:
     InputBuilder& input() { return input_; }
     std::uint64_t frames() const { return frames_; }
     bool soundsMade() const { return clipsDone_; }
-    // The process-wide fields as the start hooks left them, before the first
-    // scene: what a recording of this run starts from.
-    const nlohmann::json& startStatics() const { return startStatics_; }
     // When each start-up step was done, on the backend's clock.
     const std::vector<std::pair<const char*, double>>& startupSteps() const { return startup_; }
 
@@ -95,7 +100,6 @@ private:
     bool installedStore_ = false;
     bool installedAudio_ = false;
     std::vector<std::pair<const char*, double>> startup_;
-    nlohmann::json startStatics_;
     // Sounds still to make, and how it went.
     std::vector<std::string> clipsToMake_;
     std::size_t clipsMade_ = 0;

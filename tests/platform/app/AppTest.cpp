@@ -105,19 +105,21 @@ TEST_F(AppStart, ARecordedStateStandsInForTheStartHooks) {
     int ran = 0;
     lw::App::addStartHook([&ran] { ++ran; });
     TestBackend backend;
-    settings.startStatics = nlohmann::json::object();
+    int restored = 0;
+    settings.restoreState = [&restored] { ++restored; };
     {
         lw::App app(backend);
         std::string error;
         int code = 0;
         ASSERT_TRUE(app.init(settings, &error, &code)) << error;
     }
-    settings.startStatics.reset();
+    settings.restoreState = nullptr;
     lw::App app(backend);
     std::string error;
     int code = 0;
     ASSERT_TRUE(app.init(settings, &error, &code)) << error;
     EXPECT_EQ(ran, 0) << "once per process, and the recording already held its work";
+    EXPECT_EQ(restored, 1);
 }
 
 TEST_F(AppStart, ABadSceneFailsWithExitCode1AndABadAssignment2) {
@@ -130,7 +132,7 @@ TEST_F(AppStart, ABadSceneFailsWithExitCode1AndABadAssignment2) {
     for (const Case& c : {Case{"Nowhere", {}, 1}, Case{"First", {"NoSuchType.field=1"}, 2}}) {
         SCOPED_TRACE(c.scene);
         settings.scene = c.scene;
-        settings.assignments = c.assignments;
+        settings.configure = lw::App::assigning(c.assignments);
         lw::App app(backend);
         std::string error;
         int code = 0;

@@ -206,7 +206,7 @@ int runDesktop(const RunOptions& o, const RenderFrame& renderFrame) {
         settings.content = content.get();
         settings.scene = o.scene;
         settings.seed = o.seed;
-        settings.assignments = o.assignments;
+        settings.configure = App::assigning(o.assignments);
         if (!app.init(settings, &error, &exitCode)) {
             if (exitCode == 2) Log::error("app", error);
             return exitCode;

@@ -157,7 +157,7 @@ int runHeadless(const RunOptions& run, const HeadlessOptions& headless) {
         rec["seed"] = o.seed;
         rec["set"] = assignments;
         if (o.memoryPrefs) rec["memoryPrefs"] = true;
-        rec["statics"] = session->app().startStatics();
+        rec["statics"] = session->startStatics();
         rec["hash"] = hash;
         doc["run"] = std::move(rec);
         if (!InputRecorder::writeFile(headless.recordFile, doc, &error)) {

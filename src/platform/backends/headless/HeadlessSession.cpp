@@ -1,5 +1,6 @@
 #include "platform/backends/headless/HeadlessSession.h"
 
+#include "platform/core/StaticFields.h"
 #include "platform/input/InputRecorder.h"
 
 namespace lw {
@@ -14,8 +15,10 @@ std::unique_ptr<HeadlessSession> HeadlessSession::start(const Content& content, 
     settings.content = &content;
     settings.scene = s.scene;
     settings.seed = s.seed;
-    settings.assignments = s.assignments;
-    settings.startStatics = s.startStatics;
+    settings.configure = App::assigning(s.assignments);
+    if (s.startStatics) settings.restoreState = [&s] { StaticFields::restore(*s.startStatics); };
+    HeadlessSession* self = session.get();
+    settings.started = [self] { self->startStatics_ = StaticFields::dump(); };
     if (!session->app_.init(settings, error, exitCode)) return nullptr;
     return session;
 }

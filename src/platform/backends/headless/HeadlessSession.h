@@ -52,6 +52,9 @@ public:
     void step(double dt);
 
     App& app() { return app_; }
+    // The process-wide fields as the run started from them (after the start
+    // hooks, or as restored from startStatics): what a recording of it keeps.
+    const nlohmann::json& startStatics() const { return startStatics_; }
     World& world() { return app_.world(); }
     InputBuilder& input() { return app_.input(); }
     std::uint64_t frames() const { return app_.frames(); } // frames stepped so far
@@ -63,6 +66,7 @@ private:
     HeadlessBackend backend_;
     App app_{backend_};
     double time_ = 0.0;
+    nlohmann::json startStatics_;
 };
 
 } // namespace lw
