@@ -135,6 +135,33 @@ TEST_F(Runner, BadArgumentsAndMissingFilesAreReported) {
     }
 }
 
+TEST_F(Runner, ARecordingReplaysToItsHashFromTheStateItStartedIn) {
+    // Recorded on a store with progress in it; replayed on an empty one. The
+    // recording holds the progress the run started from, so the replay plays
+    // the same drive and ends in the same state.
+    const fs::path store = dir / "progress.sqlite";
+    {
+        std::string notice;
+        auto prefs = lw::SqlitePrefStore::open(store.string(), &notice);
+        ASSERT_TRUE(prefs) << notice;
+        prefs->setString("UnlockedCars", "1_1_0_0_0_");
+        prefs->setInt("TotalMoney", 12345);
+    }
+    const std::string mission = " --scene GameScene1 --set selectedThemeNumber=1 --set selectedLevelNumber=1"
+                                " --set selectedCartoShow=1 --set 'tutoShown=\"true\"'";
+    const RunResult recorded = runner("--headless --autopilot --seconds 12 --prefs " + store.string() + mission +
+                                      " --record " + (dir / "drive.json").string() + " --hash");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.log;
+    const auto doc = nlohmann::json::parse(readFile(dir / "drive.json"));
+    EXPECT_EQ(doc["run"]["statics"]["StaticVariables"]["totalGameScore"], 12345) << "the stored progress, loaded first";
+    const size_t at = recorded.log.find("hash: ");
+    ASSERT_NE(at, std::string::npos) << recorded.log;
+
+    const RunResult replayed = runner("--headless --memory-prefs --input " + (dir / "drive.json").string() + " --hash");
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.log;
+    EXPECT_NE(replayed.log.find(recorded.log.substr(at, 22)), std::string::npos) << recorded.log << replayed.log;
+}
+
 TEST_F(Runner, InputTimelineDrivesTheRun) {
     // Escape presses reach the frame loop; the run must accept a timeline and stay deterministic.
     {
