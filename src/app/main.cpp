@@ -43,8 +43,9 @@ void usage() {
         "usage: laneway [--headless] [--scene NAME] [--frames N | --seconds S] [--dt 1/60]\n"
         "               [--seed N] [--prefs PATH | --memory-prefs] [--input FILE] [--dump FILE]\n"
         "               [--screenshot FILE] [--screen WxH] [--content DIR] [--set FIELD=VALUE]... [--quiet]\n"
-        "               [--record FILE] [--hash] [--autopilot]\n"
-        "       laneway --headless --validate-levels [--record DIR]   play every mission with the autopilot\n"
+        "               [--record FILE] [--hash] [--autopilot [--novice K]]\n"
+        "       laneway --headless --validate-levels [--record DIR] [--novice-runs N] [--jobs N]\n"
+        "                                        every mission: autopilot, untouched, N novice runs\n"
         "       laneway --headless --soak N [--seed S]                 N missions with the autopilot and extra swipes\n"
         "       laneway --export-sounds DIR     write every synthesized sound as a WAV file");
 }
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
         }
     // The game's own commands; everything else goes to the engine's runner.
     bool validate = false, autopilot = false;
-    std::uint64_t soakMissions = 0;
+    std::uint64_t soakMissions = 0, noviceRuns = 50, jobs = 0;
+    std::optional<std::uint64_t> novice;
     std::vector<std::string> rest;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
@@ -73,6 +75,14 @@ int main(int argc, char** argv) {
             validate = true;
         } else if (a == "--autopilot") {
             autopilot = true;
+        } else if (a == "--novice-runs" || a == "--jobs" || a == "--novice") {
+            const bool jobCount = a == "--jobs";
+            const auto n = i + 1 < argc ? lw::CommandLine::wholeNumber(argv[i + 1], jobCount ? 1 : 0, 10000) : std::nullopt;
+            if (!n) return badArguments(std::string(a) + ": expected a number from " + (jobCount ? "1" : "0") + " to 10000");
+            if (jobCount) jobs = *n;
+            else if (a == "--novice") novice = *n;
+            else noviceRuns = *n;
+            ++i;
         } else if (a == "--soak") {
             const auto n = i + 1 < argc ? lw::CommandLine::wholeNumber(argv[i + 1], 1, 1000000) : std::nullopt;
             if (!n) return badArguments("--soak: expected a number of missions from 1 to 1000000");
@@ -95,6 +105,8 @@ int main(int argc, char** argv) {
         check.seed = run.seed;
         check.dt = headless.dt;
         check.recordDir = headless.recordFile;
+        check.noviceRuns = int(noviceRuns);
+        check.jobs = int(jobs);
         return validate ? validateLevels(check) : soak(check, int(soakMissions));
     }
 
@@ -104,7 +116,13 @@ int main(int argc, char** argv) {
 
     std::shared_ptr<Autopilot> pilot;
     if (autopilot) {
-        pilot = std::make_shared<Autopilot>();
+        Autopilot::Settings ps;
+        if (novice) {
+            // The level check's novice run K: --autopilot --novice K --seed K+1.
+            ps.novice.on = true;
+            ps.seed = 100003u + std::uint32_t(*novice);
+        }
+        pilot = std::make_shared<Autopilot>(ps);
         headless.driver = [pilot](lw::World& w, lw::InputBuilder& in, uint64_t f) { pilot->drive(w, in, f); };
     }
     if (!line->headlessMode) {

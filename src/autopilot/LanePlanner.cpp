@@ -114,8 +114,10 @@ void LanePlanner::settleTraffic(std::vector<RoadThing>& things) {
     }
 }
 
-LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& things, int holdSteps) const {
+LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& things, int holdSteps, int decideAt) const {
     const float v = std::max(car.speed, 1.0f);
+    decideAt = std::clamp(decideAt, 0, steps - 1);
+    holdSteps = std::max(holdSteps, decideAt);
 
     // Where each thing is along the road during each step, against the car:
     // at the mission speed, and for a run that has picked up a boost (100
@@ -169,7 +171,7 @@ LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& thi
                     st.cd = changeSteps;
                     gain -= 3; // a swipe less is a swipe less
                 }
-                const int f = k == 0 ? a : first;
+                const int f = k == decideAt ? a : first;
                 // Which lanes the car touches in this step.
                 std::array<bool, 3> in{};
                 if (st.cd >= changeSteps - 1) in[size_t(st.from)] = true;

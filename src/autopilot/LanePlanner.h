@@ -59,5 +59,7 @@ public:
     static void settleTraffic(std::vector<RoadThing>& things);
 
     // `holdSteps`: no lane change in the first steps (the finger is busy).
-    LanePlan plan(const CarView& car, const std::vector<RoadThing>& things, int holdSteps = 0) const;
+    // `decideAt`: the plan's action is the one to make that many steps from now
+    // (no lane change before it), for a player whose finger follows late.
+    LanePlan plan(const CarView& car, const std::vector<RoadThing>& things, int holdSteps = 0, int decideAt = 0) const;
 };

@@ -4,6 +4,7 @@
 #include "driving_screens/MissionCompleteandFail.h"
 #include "progress/StaticVariables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,12 +20,15 @@ void UiElementsManager::declare(lw::TypeBuilder<UiElementsManager>& t) {
     t.field("missionComplete", &UiElementsManager::missionComplete);
     t.field("playAreaElements", &UiElementsManager::playAreaElements);
     t.field("objectiveTitle", &UiElementsManager::objectiveTitle);
+    t.field("getawayTitle", &UiElementsManager::getawayTitle);
     t.field("_missionCompPage", &UiElementsManager::_missionCompPage);
     t.field("totalGold", &UiElementsManager::totalGold);
     t.field("totalMoney", &UiElementsManager::totalMoney);
 }
 
 namespace {
+
+constexpr int getawayBackHitsFail = 3; // the third rear-end hit ends a getaway
 
 void setLabel(const lw::Ref<lw::UILabel>& label, std::string text) {
     if (lw::UILabel* l = label.get()) l->setText(std::move(text));
@@ -46,6 +50,7 @@ void UiElementsManager::onFirstFrame() {
     hide(missionComplete);
     hide(missionFail);
     hide(missionPause);
+    if (lw::Object* o = getawayTitle.get()) o->setActive(StaticVariables::selectedThemeNumber == 2);
 }
 
 std::string UiElementsManager::ObjectiveText(int theme, int jumpScore, int hitCars, int hitBackofCars,
@@ -53,6 +58,7 @@ std::string UiElementsManager::ObjectiveText(int theme, int jumpScore, int hitCa
     switch (theme) {
     case 1: return std::to_string(jumpScore / 400) + " / " + std::to_string(targetScore);
     case 3: return std::to_string(hitCars + hitBackofCars) + " / " + std::to_string(targetScore);
+    case 2: return std::to_string(std::max(getawayBackHitsFail - hitBackofCars, 0));
     default: return "";
     }
 }

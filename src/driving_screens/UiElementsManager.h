@@ -23,6 +23,10 @@ public:
     lw::ObjectRef missionComplete;  // the completed page
     lw::ObjectRef playAreaElements; // in-play controls and read-outs
     lw::ObjectRef objectiveTitle;   // caption of the objective counter
+    // The getaway theme's caption over the same column ("HITS LEFT"): the
+    // mission manager hides the objective caption there, and the column
+    // shows how many more rear-end hits the player may take.
+    lw::ObjectRef getawayTitle;
     lw::Ref<MissionCompleteandFail> _missionCompPage; // results component of the completed page
     lw::Ref<lw::ScreenText> totalGold;  // the player's gold
     lw::Ref<lw::ScreenText> totalMoney; // the player's money
@@ -31,7 +35,8 @@ public:
     void onFrame() override;
 
     // The objective read-out of a theme: ramps taken (each adds 400 to the
-    // jump score) in theme 1, traffic hits in theme 3, nothing in theme 2.
+    // jump score) in theme 1, traffic hits in theme 3, and in theme 2 the
+    // rear-end hits left before the third one ends the getaway.
     static std::string ObjectiveText(int theme, int jumpScore, int hitCars, int hitBackofCars, int targetScore);
     // The speed as a whole number, cut toward zero; never undefined for a
     // speed outside the integer range or not a number.

@@ -1,14 +1,20 @@
 #pragma once
 // The menu's plain button handlers, bound to its canvas buttons in scene data.
 #include "platform/core/Engine.h"
+#include "ui/Toast.h"
 
 class Menubtns : public lw::Component {
 public:
+    // The message that answers the more-games button: this build has no
+    // catalogue to open, and a tap must still show that it was taken.
+    lw::Ref<Toast> moreToast;
+
     void Play();
     void More();
     void Home();
 
     static void declare(lw::TypeBuilder<Menubtns>& t) {
+        t.field("moreToast", &Menubtns::moreToast);
         t.message("Play", &Menubtns::Play);
         t.message("More", &Menubtns::More);
         t.message("Home", &Menubtns::Home);

@@ -2,6 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "progress/StaticVariables.h"
+#include "ui/ButtonBinding.h"
 #include "ui/ClickEventManager.h"
 
 LW_REGISTER_COMPONENT(GUIClickEvent);
@@ -178,7 +179,13 @@ void GUIClickEvent::OnFingerorMouseUp(glm::vec2 position) {
     }
     const std::optional<std::string> clicked = CheckClick(position);
     if (clickedNow) return; // locked: nothing reported, the press stays recorded
-    ClickEventManager::CheckGUIClick(clicked);
+    // A button bound in scene data runs its own operation; the others go by
+    // name to the command table.
+    ButtonBinding* binding = clicked ? pressedBinding() : nullptr;
+    if (binding)
+        binding->Click();
+    else
+        ClickEventManager::CheckGUIClick(clicked);
     _ref = nullptr;
 }
 
@@ -201,6 +208,12 @@ std::optional<std::string> GUIClickEvent::CheckClick(glm::vec2 position) {
     const lw::Object* pressed = _ref.get();
     if (pressed && pressed == &top->object()) return top->object().name();
     return std::nullopt;
+}
+
+ButtonBinding* GUIClickEvent::pressedBinding() const {
+    lw::Object* pressed = _ref.get();
+    ButtonBinding* binding = pressed ? pressed->get<ButtonBinding>() : nullptr;
+    return binding && binding->enabled() ? binding : nullptr;
 }
 
 lw::ScreenImage* GUIClickEvent::selectedButton() {

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+class ButtonBinding;
+
 class GUIClickEvent : public lw::Component {
 public:
     std::vector<lw::Ref<lw::ScreenImage>> _textures; // collected at activation
@@ -64,6 +66,7 @@ private:
     void OnFingerorMouseUp(glm::vec2 position);
     void selectedButtonForTexture();
     lw::ScreenImage* selectedButton();
+    ButtonBinding* pressedBinding() const;
     lw::ScreenImage* topMost() const;
     void SetGUITextures();
     void GuiTextureSizer(lw::ScreenImage& image) const;

@@ -78,9 +78,10 @@ kill "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=
 stored="$(sqlite3 "$work/progress.sqlite" "select key || '=' || value from prefs where key in ('UnlockedCars','TotalGold','Theme1UnlockedLevels') order by key" 2>&1)"
 money="$(sqlite3 "$work/progress.sqlite" "select value from prefs where key = 'TotalMoney'" 2>&1)"
 echo "$stored"; echo "TotalMoney=$money"
-expected=$'Theme1UnlockedLevels=1\nTotalGold=0\nUnlockedCars=1_0_0_0_0_'
+# The prompts' swipes alone earn the third star, which pays one gold.
+expected=$'Theme1UnlockedLevels=1\nTotalGold=1\nUnlockedCars=1_0_0_0_0_'
 [ "$stored" = "$expected" ] || fail "stored progress: $stored"
 # Real time, yet a slow frame costs no bonus (the car is followed along its
 # whole move, so it cannot jump a ramp's trigger): the fixed-step pay-out.
-[ "$money" = 3600 ] || fail "stored money: $money"
+[ "$money" = 4400 ] || fail "stored money: $money"
 echo "PASS"

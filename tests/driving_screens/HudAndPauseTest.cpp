@@ -4,6 +4,7 @@
 
 #include "driving_screens/UiElementsManager.h"
 #include "driving_screens/pausemenu.h"
+#include "platform/gui/ScreenImage.h"
 #include "platform/gui/ScreenText.h"
 #include "platform/gui/UILabel.h"
 
@@ -22,6 +23,16 @@ protected:
         const lw::ScreenText* t = component<lw::ScreenText>(path);
         return t ? t->text : "<missing " + path + ">";
     }
+    // A finger down and up on the middle of a screen button.
+    void tapButton(const std::string& path) {
+        const lw::ScreenImage* image = component<lw::ScreenImage>(path);
+        ASSERT_NE(image, nullptr) << path;
+        const glm::vec2 c = image->screenRect().center();
+        builder.touchDown(0, c);
+        frame();
+        builder.touchUp(0, c);
+        frame();
+    }
     void back() {
         builder.keyDown(lw::Key::Escape);
         frame();
@@ -34,12 +45,15 @@ TEST_F(Hud, ReadOutsOfEachThemeAreWrittenEveryFrame) {
         int theme;
         int jumpScore, hitCars, hitBackofCars, targetScore;
         const char* objective;
+        bool getawayCaption; // "HITS LEFT" over the column instead of "OBJECTIVE"
     };
     const Case cases[] = {
-        {1, 1200, 0, 0, 5, "3 / 5"},
-        {1, 1100, 0, 0, 5, "2 / 5"}, // whole ramps only
-        {3, 0, 2, 1, 10, "3 / 10"},
-        {2, 1200, 2, 1, 10, ""},     // the police theme has no objective count
+        {1, 1200, 0, 0, 5, "3 / 5", false},
+        {1, 1100, 0, 0, 5, "2 / 5", false}, // whole ramps only
+        {3, 0, 2, 1, 10, "3 / 10", false},
+        {2, 1200, 2, 1, 10, "2", true}, // the getaway: rear-end hits left before the third
+        {2, 0, 0, 0, 10, "3", true},
+        {2, 0, 0, 4, 10, "0", true}, // never below none
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.theme);
@@ -54,7 +68,14 @@ TEST_F(Hud, ReadOutsOfEachThemeAreWrittenEveryFrame) {
         component<lw::UILabel>("Hud/PlayArea/Distance")->setText("stale");
         frame();
         EXPECT_EQ(label("Hud/PlayArea/Objective"), c.objective);
+        EXPECT_EQ(active("Hud/PlayArea/GetawayTitle"), c.getawayCaption);
+        EXPECT_EQ(active("Hud/PlayArea/ObjectiveTitle"), !c.getawayCaption);
         EXPECT_EQ(label("Hud/PlayArea/Score"), "2600");
+        // The figures' shadows carry the same text, late in the same frame.
+        for (const char* figure : {"Objective", "Score", "Speed"})
+            EXPECT_EQ(label(std::string("Hud/PlayArea/") + figure + "Shadow"),
+                      label(std::string("Hud/PlayArea/") + figure))
+                << figure;
         EXPECT_EQ(label("Hud/PlayArea/Speed"), "150");
         EXPECT_EQ(label("Hud/PlayArea/Distance"), "");
         EXPECT_EQ(screenText("TopBar/Money"), "12345");
@@ -134,27 +155,35 @@ TEST_F(Hud, TheBackKeyLeavesAResultsPageAlone) {
     }
 }
 
-TEST_F(Hud, ThePauseButtonAndThePagesResumeButtonGoThroughTheCommandTable) {
+// The pause button and the pause page's buttons are bound to the pause
+// component: each press fires its advertising placement where the component
+// says, and the page's Retry reloads the drive at once.
+TEST_F(Hud, ThePauseButtonsReachThePauseComponent) {
     startDrive(1);
     frames(60); // the top bar and the pause button have slid in
-    const lw::ScreenImage* pause = component<lw::ScreenImage>("Hud/PlayArea/resume");
-    ASSERT_NE(pause, nullptr);
-    const lw::Rect r = pause->screenRect();
-    builder.touchDown(0, {r.x + r.width / 2, r.y + r.height / 2});
-    frame();
-    builder.touchUp(0, {r.x + r.width / 2, r.y + r.height / 2});
-    frame();
+    lw::LogCapture log;
+    tapButton("Hud/PlayArea/resume");
     EXPECT_EQ(world->timeScale(), 0.0f);
     EXPECT_TRUE(active("Hud/MissionPause"));
     EXPECT_FALSE(active("Hud/PlayArea"));
-    const lw::Rect b = component<lw::ScreenImage>("Hud/MissionPause/resume")->screenRect();
-    builder.touchDown(0, {b.x + b.width / 2, b.y + b.height / 2});
-    frame();
-    builder.touchUp(0, {b.x + b.width / 2, b.y + b.height / 2});
-    frame();
+    EXPECT_TRUE(log.contains("[ads] placement pause")) << log.text();
+
+    log.clear();
+    tapButton("Hud/MissionPause/resume");
     EXPECT_EQ(world->timeScale(), 1.0f);
     EXPECT_FALSE(active("Hud/MissionPause"));
     EXPECT_TRUE(active("Hud/PlayArea"));
+    EXPECT_FALSE(log.contains("[ads]")) << "resuming shows no placement";
+
+    tapButton("Hud/PlayArea/resume");
+    log.clear();
+    tapButton("Hud/MissionPause/retry");
+    EXPECT_TRUE(log.contains("[ads] placement pause")) << log.text();
+    EXPECT_TRUE(log.contains("play btn Clicked"));
+    EXPECT_EQ(world->timeScale(), 1.0f);
+    frame();
+    EXPECT_EQ(world->sceneName(), "GameScene1") << "straight back into the drive, not through the loading screen";
+    EXPECT_FALSE(S::reloadClicked) << "no retry through the garage is pending";
 }
 
 TEST_F(Hud, PauseButtonsOfThePauseComponent) {

@@ -3,6 +3,8 @@
 #include "UiWorld.h"
 
 #include "platform/gui/ScreenText.h"
+#include "platform/gui/UILabel.h"
+#include "ui/Toast.h"
 
 #include <sstream>
 
@@ -217,6 +219,44 @@ TEST_F(ScreenButtons, ADoubleTapOnALockingCommandRunsItOnce) {
     EXPECT_EQ(reported(log), std::vector<std::string>{"next"});
     EXPECT_EQ(world->sceneName(), "Loading");
     EXPECT_EQ(Loading::levelname, "Garage");
+}
+
+// A button bound in scene data runs its operation on its target and not the
+// command table's row of the same name; with takeLock a double tap runs it once.
+TEST_F(ScreenButtons, ABoundButtonRunsItsOwnOperationInsteadOfTheCommandTable) {
+    const std::string note = R"({"name": "Note", "components": [{"type": "Canvas"},
+        {"type": "Toast", "panel": "Note/Panel", "label": "Note/Panel/Text"}], "children": [
+        {"name": "Panel", "children": [{"name": "Text", "components": [{"type": "UILabel", "text": "authored"}]}]}]})";
+    struct Case {
+        const char* binding;
+        bool shown, locked;
+        const char* text;
+    };
+    const Case cases[] = {
+        {R"({"type": "ButtonBinding", "target": "Note", "operation": "Show", "argument": "HELLO"})", true, false, "HELLO"},
+        {R"({"type": "ButtonBinding", "target": "Note", "operation": "Show", "takeLock": true})", true, true, "authored"},
+        {R"({"type": "ButtonBinding", "operation": "Show"})", false, false, "authored"}, // no target: an error, nothing else
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.binding);
+        // "Home" alone would open the menu through the loading screen.
+        const std::string home = R"({"name": "Home", "position": [0.25, 0.5, 1], "scale": [0, 0, 1], "components": [
+            {"type": "ScreenImage", "texture": "Btn"}, )" + std::string(c.binding) + "]}";
+        loadScreen(note + ", " + home);
+        lw::LogCapture log;
+        tapAt(250, 690);
+        EXPECT_EQ(active("Note/Panel"), c.shown);
+        EXPECT_EQ(component<lw::UILabel>("Note/Panel/Text")->text, c.text);
+        EXPECT_EQ(buttons()->clickedNow, c.locked);
+        EXPECT_EQ(log.contains("error:"), !c.shown) << log.text();
+        frame();
+        EXPECT_EQ(world->sceneName(), "UiTest") << "the command table's \"Home\" did not run";
+        if (c.locked) {
+            component<Toast>("Note")->Hide();
+            tapAt(250, 690);
+            EXPECT_FALSE(active("Note/Panel")) << "held back by the lock";
+        }
+    }
 }
 
 TEST_F(ScreenButtons, TheBackKeyReportsEvenWithNothingTouched) {
