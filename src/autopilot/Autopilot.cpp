@@ -85,9 +85,9 @@ bool Autopilot::readCar(CarView& car, float airTime) {
     car.z = body.transform().position().z;
     car.lane = LanePlanner::laneOf(control->targetPos().x);
     const float x = body.transform().localPosition().x;
-    const float target = (float(car.lane) - 1.0f) * LanePlanner::laneX;
+    const float target = Lanes::center(car.lane);
     car.fromLane = car.lane;
-    if (std::abs(x - target) > 0.3f) car.fromLane = std::clamp(car.lane + (x < target ? -1 : 1), 0, 2);
+    if (std::abs(x - target) > 0.3f) car.fromLane = std::clamp(car.lane + (x < target ? -1 : 1), 0, Lanes::count - 1);
     car.speed = gm->_carSpeed;
     car.airTime = airTime;
     car.theme = StaticVariables::selectedThemeNumber;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 LW_REGISTER_COMPONENT(UiElementsManager);
 
@@ -24,6 +25,9 @@ void UiElementsManager::declare(lw::TypeBuilder<UiElementsManager>& t) {
     t.field("_missionCompPage", &UiElementsManager::_missionCompPage);
     t.field("totalGold", &UiElementsManager::totalGold);
     t.field("totalMoney", &UiElementsManager::totalMoney);
+    t.message("ShowPart", &UiElementsManager::ShowPart);
+    t.message("HidePart", &UiElementsManager::HidePart);
+    t.message("StartResults", &UiElementsManager::StartResults);
 }
 
 namespace {
@@ -82,4 +86,34 @@ void UiElementsManager::onFrame() {
     }
     setScreenText(totalGold, std::to_string(S::totalGameGold));
     setScreenText(totalMoney, std::to_string(S::totalGameScore));
+}
+
+void UiElementsManager::ShowPart(const std::string& part) { setPartActive(part, true); }
+
+void UiElementsManager::HidePart(const std::string& part) { setPartActive(part, false); }
+
+void UiElementsManager::setPartActive(const std::string& part, bool active) {
+    static constexpr struct {
+        std::string_view name;
+        lw::ObjectRef UiElementsManager::*ref;
+    } parts[] = {
+        {"missionFail", &UiElementsManager::missionFail},
+        {"missionPause", &UiElementsManager::missionPause},
+        {"missionComplete", &UiElementsManager::missionComplete},
+        {"playAreaElements", &UiElementsManager::playAreaElements},
+        {"objectiveTitle", &UiElementsManager::objectiveTitle},
+    };
+    for (const auto& p : parts) {
+        if (p.name != part) continue;
+        if (lw::Object* o = (this->*p.ref).get())
+            o->setActive(active);
+        else
+            lw::Log::error("mission", "\"" + object().path() + "\": " + part + " is not set in the scene data");
+        return;
+    }
+    lw::Log::error("mission", "\"" + object().path() + "\": the HUD has no page \"" + part + "\"");
+}
+
+void UiElementsManager::StartResults() {
+    if (MissionCompleteandFail* results = _missionCompPage.get()) results->OnStart();
 }

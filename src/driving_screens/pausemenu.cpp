@@ -16,7 +16,8 @@ namespace {
 // The pause page would open over the results, their read-outs showing through.
 bool resultsShown() {
     const GameManager* m = GameManager::_manager;
-    const UiElementsManager* hud = m ? m->_uimanager.get() : nullptr;
+    const lw::Object* hudObject = m ? m->_uimanager.get() : nullptr;
+    const UiElementsManager* hud = hudObject ? hudObject->get<UiElementsManager>() : nullptr;
     if (!hud) return false;
     for (const lw::ObjectRef* page : {&hud->missionComplete, &hud->missionFail})
         if (const lw::Object* o = page->get(); o && o->activeInScene()) return true;

@@ -13,7 +13,7 @@ void Menubtns::Play() {
 void Menubtns::More() {
     lw::Ads::moreGames();
     lw::Log::info("progress", "More...");
-    if (Toast* toast = moreToast.get()) toast->Show("MORE GAMES SOON");
+    if (lw::Object* toast = moreToast.get()) toast->sendMessage("Show", "MORE GAMES SOON");
 }
 
 void Menubtns::Home() { Loading::Open("Menu"); }

@@ -1,7 +1,5 @@
 #include "ui/ButtonBinding.h"
 
-#include "ui/ClickEventManager.h"
-
 LW_REGISTER_COMPONENT(ButtonBinding);
 
 void ButtonBinding::Click() {
@@ -11,6 +9,5 @@ void ButtonBinding::Click() {
         lw::Log::error("ui", "button \"" + object().path() + "\" is bound to no target operation");
         return;
     }
-    if (takeLock) ClickEventManager::TakeClickLock();
     o->sendMessage(operation, argument);
 }

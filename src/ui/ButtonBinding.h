@@ -21,7 +21,8 @@ public:
     // release runs on game time and would never come.
     bool takeLock = false;
 
-    // Runs the binding (the screen buttons call this for a click on its object).
+    // Runs the binding (the screen buttons call this for a click on its object,
+    // having taken their click lock first when takeLock is set).
     void Click();
 
     static void declare(lw::TypeBuilder<ButtonBinding>& t) {

@@ -3,7 +3,6 @@
 #include "platform/input/Input.h"
 #include "progress/StaticVariables.h"
 #include "ui/ButtonBinding.h"
-#include "ui/ClickEventManager.h"
 
 LW_REGISTER_COMPONENT(GUIClickEvent);
 
@@ -81,7 +80,13 @@ void GUIClickEvent::onFrame() {
     for (const lw::Touch& t : touches)
         if (t.phase == lw::TouchPhase::Ended) OnFingerorMouseUp(t.position);
     // The back key is never held back by the click lock.
-    if (lw::Input::backPressed()) ClickEventManager::CheckGUIClick(std::string("BackFromOutSide"));
+    if (lw::Input::backPressed()) report("BackFromOutSide");
+}
+
+void GUIClickEvent::report(const std::string& name) {
+    // The command table sits on this object; it belongs to the layer that
+    // sees every screen, so it is reached by its named message.
+    object().sendMessage("CheckGUIClick", name);
 }
 
 // ---- the click lock ----------------------------------------------------------------
@@ -182,10 +187,14 @@ void GUIClickEvent::OnFingerorMouseUp(glm::vec2 position) {
     // A button bound in scene data runs its own operation; the others go by
     // name to the command table.
     ButtonBinding* binding = clicked ? pressedBinding() : nullptr;
-    if (binding)
+    if (binding) {
+        if (binding->takeLock) {
+            clickedNow = true;
+            AfterClick();
+        }
         binding->Click();
-    else
-        ClickEventManager::CheckGUIClick(clicked);
+    } else if (clicked)
+        report(*clicked);
     _ref = nullptr;
 }
 

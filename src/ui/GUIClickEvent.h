@@ -4,7 +4,8 @@
 // its first frame it sizes them for the device (they are authored for an
 // 800 x 1280 page), and each frame it turns touches into presses and releases.
 // A release over the image that was pressed reports that image's name to the
-// command table (ClickEventManager); the back key reports "BackFromOutSide".
+// command table (ClickEventManager, on this same object, by its named message
+// "CheckGUIClick"); the back key reports "BackFromOutSide".
 //
 // Expected arrangement (content/templates/ui/GUIClickEvents.json): this object
 // is named "GUIClickEvents" and its parent has two more children,
@@ -63,6 +64,7 @@ public:
     static void declare(lw::TypeBuilder<GUIClickEvent>& t);
 
 private:
+    void report(const std::string& name);
     void OnFingerorMouseUp(glm::vec2 position);
     void selectedButtonForTexture();
     lw::ScreenImage* selectedButton();

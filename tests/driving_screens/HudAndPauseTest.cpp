@@ -106,6 +106,25 @@ TEST_F(Hud, ThePagesAreHiddenOnTheFirstFrameAndTheReadOutsGoOnWhilePaused) {
     EXPECT_EQ(screenText("TopBar/Money"), "700");
 }
 
+// The mission manager switches the HUD's pages by their field names; a page
+// missing from the scene data, or a name the HUD does not have, is reported
+// and changes nothing else.
+TEST_F(Hud, APageMissingFromTheSceneDataIsReportedByName) {
+    startDrive(1);
+    auto* hud = component<UiElementsManager>("GameManager");
+    lw::Object* playArea = hud->playAreaElements.get();
+    ASSERT_NE(playArea, nullptr);
+    hud->missionPause = nullptr;
+    lw::LogCapture log;
+    gm->OnGamePause();
+    EXPECT_TRUE(log.contains("[mission] error: \"GameManager\": missionPause is not set in the scene data")) << log.text();
+    EXPECT_FALSE(playArea->activeSelf()) << "the other page still switched";
+    EXPECT_EQ(world->timeScale(), 0.0f);
+    gm->object().sendMessage("ShowPart", "pauseMenu");
+    EXPECT_TRUE(log.contains("the HUD has no page \"pauseMenu\"")) << log.text();
+    EXPECT_FALSE(playArea->activeSelf());
+}
+
 TEST_F(Hud, TheBackKeyTogglesThePauseAtAnyTimeScale) {
     startDrive(1);
     struct Case {

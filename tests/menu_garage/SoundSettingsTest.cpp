@@ -3,9 +3,10 @@
 #include "progress/GameWorld.h"
 
 #include "driving/GameManager.h"
+#include "driving/SoundHolder.h"
 #include "menu_garage/SoundOnOffCanvas.h"
 #include "platform/gui/ScreenImage.h"
-#include "ui/ClickEventManager.h"
+#include "commands/ClickEventManager.h"
 #include "ui/SoundTextureChanger.h"
 
 namespace laneway_test {
@@ -128,6 +129,22 @@ TEST_F(Sound, BothControlsShowAndSetTheOneStoredSwitch) {
         SCOPED_TRACE("after a restart");
         expectShown(false);
     }
+}
+
+// The driving scene asks for the holder's clips by field name: the live
+// holder plays them, and a name that is no clip field is reported.
+TEST_F(Sound, TheDrivingSceneReachesTheHolderByItsClipFieldNames) {
+    SoundHolder::PlayOneShot(*world, "boostSound");
+    EXPECT_EQ(oneShots("boost"), 0) << "no holder: silence";
+    addSoundHolder();
+    SoundHolder::PlayOneShot(*world, "boostSound");
+    EXPECT_EQ(oneShots("boost"), 1);
+    SoundHolder::PlayMusic(*world, "gameSound");
+    EXPECT_EQ(AudioManager::_manager->get<lw::AudioSource>()->clip, "drivingMusic");
+    lw::LogCapture log;
+    SoundHolder::PlayOneShot(*world, "boost");
+    EXPECT_TRUE(log.contains("[sound] error: sound holder: no clip field \"boost\"")) << log.text();
+    EXPECT_EQ(oneShots("boost"), 1);
 }
 
 TEST_F(Sound, OneHolderCarriesTheMusicAcrossScenes) {

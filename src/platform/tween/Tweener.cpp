@@ -1,6 +1,6 @@
 #include "platform/tween/Tweener.h"
 
-#include "platform/gui/Tintable.h"
+#include "platform/math/Tintable.h"
 #include "platform/tween/TweenService.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "platform/tween/TweenService.h"
 
 #include "platform/core/Engine.h"
-#include "platform/gui/Tintable.h"
+#include "platform/math/Tintable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/backends/headless/HeadlessBackend.h"
 
-#include "platform/backends/headless/RecordingAudioBackend.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "platform/input/InputBuilder.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputTimeline.h"

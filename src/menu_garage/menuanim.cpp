@@ -1,4 +1,4 @@
-#include "ui/menuanim.h"
+#include "menu_garage/menuanim.h"
 
 #include "menu_garage/AudioManager.h"
 #include "platform/audio/Audio.h"

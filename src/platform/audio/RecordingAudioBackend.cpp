@@ -1,4 +1,4 @@
-#include "platform/backends/headless/RecordingAudioBackend.h"
+#include "platform/audio/RecordingAudioBackend.h"
 
 #include <algorithm>
 #include <cmath>
