@@ -18,6 +18,15 @@
 #if defined(__linux__)
 #include <sys/resource.h>
 #endif
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LANEWAY_ASAN_HEAP 1
+#include <sanitizer/allocator_interface.h>
+#endif
+#endif
+#if !defined(LANEWAY_ASAN_HEAP) && defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
 #include <csignal>
 #include <sys/wait.h>
@@ -75,6 +84,28 @@ long peakResidentKb() {
 #endif
     return 0;
 }
+
+// Bytes the program holds on the heap now: not what the allocator keeps in
+// reserve (AddressSanitizer's quarantine alone grows by hundreds of MB), so a
+// rise from mission to mission is memory the game keeps.
+double liveHeapBytes() {
+#if defined(LANEWAY_ASAN_HEAP)
+    return double(__sanitizer_get_current_allocated_bytes());
+#elif defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+#else
+    return 0.0;
+#endif
+}
+
+// More than this per mission, kept from one mission to the next, fails the
+// soak: far below any real leak (a log of every sound kept 500 KB a mission)
+// and far above the noise of caches filling up.
+constexpr double kMaxGrowthPerMission = 16.0 * 1024.0;
+// The heap is compared between the mean of the second round of missions (the
+// first fills the caches) and the mean of the last round.
+constexpr int kGrowthWindow = 15;
 
 void printErrors(const MissionResult& r) {
     for (const std::string& e : r.errors)
@@ -286,6 +317,7 @@ int soak(const LevelCheckOptions& o, int missions) {
     const long startKb = peakResidentKb();
     long afterCycleKb = 0;
     int wins = 0, failures = 0, extras = 0;
+    std::vector<double> heap; // live heap after each mission
     for (int i = 0; i < missions; ++i) {
         const int theme = i / missionsPerTheme % themeCount + 1;
         const int mission = i % missionsPerTheme + 1;
@@ -308,12 +340,32 @@ int soak(const LevelCheckOptions& o, int missions) {
         }
         if (!writeRecording(o, r, i + 1)) ++failures;
         if (i + 1 == themeCount * missionsPerTheme) afterCycleKb = peakResidentKb();
+        heap.push_back(liveHeapBytes());
     }
     const long endKb = peakResidentKb();
     std::printf("soak: %d missions, %d won, %d failed, %d extra swipes\n", missions, wins, failures, extras);
     std::printf("peak resident memory: %.1f MB at the start, %.1f MB after one round of %d, %.1f MB at the end\n",
                 double(startKb) / 1024.0, double(afterCycleKb ? afterCycleKb : endKb) / 1024.0,
                 themeCount * missionsPerTheme, double(endKb) / 1024.0);
+    bool grows = false;
+    if (missions >= 3 * kGrowthWindow && heap.back() > 0.0) {
+        auto mean = [&](int from) {
+            double sum = 0.0;
+            for (int i = from; i < from + kGrowthWindow; ++i) sum += heap[size_t(i)];
+            return sum / kGrowthWindow;
+        };
+        const int last = missions - kGrowthWindow;
+        const double early = mean(kGrowthWindow), late = mean(last);
+        const double perMission = (late - early) / double(last - kGrowthWindow);
+        grows = perMission > kMaxGrowthPerMission;
+        std::printf("live heap: %.1f MB over missions %d-%d, %.1f MB over missions %d-%d: %+.1f KB per mission (at most "
+                    "%.0f KB)%s\n",
+                    early / 1048576.0, kGrowthWindow + 1, 2 * kGrowthWindow, late / 1048576.0, last + 1, missions,
+                    perMission / 1024.0, kMaxGrowthPerMission / 1024.0, grows ? ": memory grows with every mission" : "");
+    } else {
+        std::printf("live heap: %.1f MB at the end (%d missions are too few to measure its growth; %d are needed)\n",
+                    heap.empty() ? 0.0 : heap.back() / 1048576.0, missions, 3 * kGrowthWindow);
+    }
     std::fflush(stdout);
-    return failures ? 1 : 0;
+    return failures || grows ? 1 : 0;
 }

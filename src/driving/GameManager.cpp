@@ -175,6 +175,9 @@ void GameManager::AfterWin() {
     // A mission ends once: a failure in the 2 s before this step has already
     // shown the fail page and paid out; the win must not follow it.
     if (_status == gameStatus::failed) return;
+    // The pay-out (money, stars, gold, the score sum) and the completed-mission
+    // record are one action: stored together or not at all.
+    lw::PrefGroup payOut;
     world().setTimeScale(1.0f);
     if (_manager) _manager->_carSpeed = 0.0f;
     if (lw::Object* cam = introCamera(4)) cam->setActive(false);

@@ -4,6 +4,7 @@
 #include "driving/CarController.h"
 #include "driving/GameManager.h"
 #include "driving/SoundHolder.h"
+#include "platform/input/Haptics.h"
 #include "platform/physics/Collider.h"
 #include "progress/StaticVariables.h"
 
@@ -35,6 +36,7 @@ constexpr KindInfo kinds[] = {
 
 constexpr float hitCoolDown = 0.3f;
 constexpr float crashSlowMotion = 0.2f;
+constexpr int crashPulseMs = 120;
 constexpr float backHitSpeed = 100.0f;
 
 } // namespace
@@ -65,6 +67,7 @@ void TriggerScriptForcar::onTriggerEnter(lw::Collider& other) {
         break;
     case Kind::Obstacle:
         world().setTimeScale(crashSlowMotion);
+        lw::Haptics::pulse(crashPulseMs); // felt in the hand where the phone can
         if (gm) {
             gm->_carSpeed = 0.0f;
             if (gm->introCam.size() > 3)

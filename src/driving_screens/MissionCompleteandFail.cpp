@@ -58,6 +58,9 @@ void MissionCompleteandFail::OnStart() {
     const int level = S::selectedLevelNumber;
     GameManager* m = GameManager::_manager;
     if (!m) return;
+    // Every value of the pay-out lands in the store together (on a win, with
+    // the completed-mission record the win step adds to the same group).
+    lw::PrefGroup payOut;
     if (missionComplete) {
         CheckStar(0);
         m->totalScore = m->missionScore + m->boostScore + m->jumpScore;

@@ -27,7 +27,22 @@ bool resultsShown() {
 } // namespace
 
 void pausemenu::onFrame() {
-    if (!lw::Input::backPressed() || resultsShown()) return;
+    if (resultsShown()) return;
+    // Back from a hidden page, a phone held sideways or a lost picture: the
+    // drive must not run on at speed the moment the player returns, so the
+    // pause page opens as the pause control would open it, and the player
+    // resumes when ready. A gamepad's Start (P) opens it too, and closes it.
+    const lw::Object* playing = Pausemenu.get();
+    const bool pausable = world().timeScale() != 0.0f && playing && playing->activeInScene();
+    if ((lw::Input::state().interrupted || lw::Input::keyPressed(lw::Key::Pause)) && pausable) {
+        pause();
+        return;
+    }
+    if (lw::Input::keyPressed(lw::Key::Pause)) {
+        if (const lw::Object* page = ResumeMenuParent.get(); page && page->activeInScene()) resume();
+        return;
+    }
+    if (!lw::Input::backPressed()) return;
     if (world().timeScale() != 0.0f)
         pause();
     else

@@ -302,6 +302,8 @@ void GarageUIController::BuyCarWithMoney() {
         refusePurchase(0, "NOT ENOUGH COINS");
         return;
     }
+    // The price paid and the car owned are stored together or not at all.
+    lw::PrefGroup purchase;
     S::totalGameScore -= price;
     lw::Prefs::setInt("TotalMoney", S::totalGameScore);
     S::unlockedCars[size_t(car - 1)] = 1;
@@ -321,6 +323,8 @@ void GarageUIController::BuyCarWithGold() {
         refusePurchase(1, "NOT ENOUGH GOLD");
         return;
     }
+    // The price paid and the car owned are stored together or not at all.
+    lw::PrefGroup purchase;
     S::totalGameGold -= price;
     lw::Prefs::setInt("TotalGold", S::totalGameGold);
     S::unlockedCars[size_t(car - 1)] = 1;

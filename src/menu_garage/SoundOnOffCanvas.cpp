@@ -13,6 +13,7 @@ void SoundOnOffCanvas::onCreate() {
 void SoundOnOffCanvas::FirstTimeSoundOn() {
     if (lw::Prefs::getInt("OneTimeSoundCheck") != 0) return;
     lw::Log::info("sound", "SoundOn");
+    lw::PrefGroup firstSound; // the mark only with the setting it marks
     SoundSwitch::Set(true);
     lw::Prefs::setInt("OneTimeSoundCheck", 1);
 }

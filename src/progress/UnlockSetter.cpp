@@ -20,6 +20,9 @@ void UnlockSetter::LoadRecord() {
 
 void UnlockSetter::WriteFirstRunValues() {
     using lw::Prefs;
+    // All or nothing: "UnlockedCars" alone marks a used store, so a first run
+    // cut short after it would leave the other keys missing for good.
+    lw::PrefGroup firstRun;
     Prefs::setString("UnlockedCars", emptyFiveEntries);
     Prefs::setString("UnlockedTheme1Stars", emptyFiveEntries);
     Prefs::setString("UnlockedTheme2Stars", emptyFiveEntries);

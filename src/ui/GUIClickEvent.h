@@ -11,6 +11,11 @@
 // is named "GUIClickEvents" and its parent has two more children,
 // "SelectionEffect" (the selection overlay image) and "AudioEffect" (an audio
 // source playing the click sound).
+//
+// When the screen changes size (a browser's toolbar, a rotated tablet, a
+// resized window) everything is sized again from the authored sizes, as on
+// the first frame. Enter (a gamepad's A) presses and releases the first of
+// the command table's main buttons on screen, as a finger on its middle would.
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/gui/ScreenImage.h"
@@ -74,8 +79,14 @@ private:
     void GuiTextureSizer(lw::ScreenImage& image) const;
     void SetGuiTextSize();
     void playClick(bool restart);
+    void resizeIfScreenChanged();
+    void confirmKey();
+    lw::ScreenImage* mainButton(const std::vector<std::string>& names) const;
 
     // The hit list of one hit test; none between tests.
     std::optional<std::vector<lw::ScreenImage*>> _tempTexture;
     bool sized_ = false; // the first frame's sizing pass has run
+    glm::ivec2 sizedFor_{0};                                         // the screen the sizes are for
+    std::vector<std::pair<lw::Ref<lw::ScreenText>, int>> authoredFonts_; // texts and their authored sizes
+    std::optional<glm::vec2> confirmAt_; // Enter holds a press on a main button here
 };

@@ -155,6 +155,73 @@ TEST_F(Hud, TheBackKeyTogglesThePauseAtAnyTimeScale) {
     EXPECT_FALSE(active("Hud/MissionPause"));
 }
 
+// Back from a hidden page, a phone held sideways or a lost picture, the drive
+// stands on its pause page; Start (Pause) opens and closes it; nothing opens
+// over a freeze, an open pause page or a results page.
+TEST_F(Hud, AnInterruptionOrStartOpensThePausePage) {
+    struct Case {
+        const char* what;
+        float timeScale;
+        bool paused;
+        bool interrupted; // else Start
+        float after;
+        bool pausePage;
+    };
+    const Case cases[] = {
+        {"back from an interruption while driving", 1.0f, false, true, 0.0f, true},
+        {"in the crash's slow motion", 0.2f, false, true, 0.0f, true},
+        {"during a tutorial freeze", 0.0f, false, true, 0.0f, false},
+        {"already on the pause page", 0.0f, true, true, 0.0f, true},
+        {"Start while driving", 1.0f, false, false, 0.0f, true},
+        {"Start on the pause page", 0.0f, true, false, 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startDrive(1);
+        frames(10);
+        world->setTimeScale(c.timeScale);
+        find("Hud/MissionPause")->setActive(c.paused);
+        find("Hud/PlayArea")->setActive(!c.paused);
+        if (c.interrupted) {
+            builder.appInterrupted();
+            frame();
+        } else {
+            builder.keyDown(lw::Key::Pause);
+            frame();
+            builder.keyUp(lw::Key::Pause);
+        }
+        EXPECT_EQ(world->timeScale(), c.after);
+        EXPECT_EQ(active("Hud/MissionPause"), c.pausePage);
+        EXPECT_EQ(active("Hud/PlayArea"), !c.pausePage);
+        frames(30);
+        EXPECT_EQ(world->timeScale(), c.after) << "and it stays until the player resumes";
+    }
+    // The results page is left alone.
+    startDrive(1);
+    gm->GameFail();
+    seconds(0.6);
+    builder.appInterrupted();
+    frame();
+    EXPECT_EQ(world->timeScale(), 1.0f);
+    EXPECT_FALSE(active("Hud/MissionPause"));
+}
+
+// Enter (a gamepad's A) on the pause page resumes: the page's main button.
+TEST_F(Hud, EnterOnThePausePageResumes) {
+    startDrive(1);
+    frames(60);
+    builder.appInterrupted();
+    frame();
+    ASSERT_TRUE(active("Hud/MissionPause"));
+    builder.keyDown(lw::Key::Enter);
+    frame();
+    builder.keyUp(lw::Key::Enter);
+    frame();
+    EXPECT_EQ(world->timeScale(), 1.0f);
+    EXPECT_FALSE(active("Hud/MissionPause"));
+    EXPECT_TRUE(active("Hud/PlayArea"));
+}
+
 TEST_F(Hud, TheBackKeyLeavesAResultsPageAlone) {
     for (bool win : {false, true}) {
         SCOPED_TRACE(win ? "completed" : "failed");

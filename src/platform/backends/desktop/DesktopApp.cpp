@@ -9,6 +9,8 @@
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/gui/ScreenArea.h"
+#include "platform/input/GamepadMapper.h"
 #include "platform/input/InputBuilder.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"
@@ -39,8 +41,19 @@ std::optional<Key> gameKey(int glfwKey) {
     case GLFW_KEY_SPACE: return Key::Space;
     case GLFW_KEY_ENTER:
     case GLFW_KEY_KP_ENTER: return Key::Enter;
+    case GLFW_KEY_P: return Key::Pause;
     default: return std::nullopt;
     }
+}
+
+// The game is portrait: a window dragged wider than the reference page keeps
+// the game's screen at that shape in its middle, the 3D picture across the
+// whole window, and the screen's layout is done again for the new size.
+void fitGameScreen(InputBuilder& input, int width, int height) {
+    // A minimised window reports 0 x 0; the game keeps the last real size.
+    if (width <= 0 || height <= 0) return;
+    const Rect game = ScreenArea::update(width, height, {}, ScreenArea::portraitAspect);
+    input.setScreenSize(int(game.width), int(game.height));
 }
 
 class DesktopBackend final : public Backend {
@@ -85,13 +98,14 @@ public:
 
     void describeScreen(InputBuilder& input) override {
         const glm::ivec2 fb = window_.framebufferSize();
-        if (fb.x > 0 && fb.y > 0) input.setScreenSize(fb.x, fb.y);
+        fitGameScreen(input, fb.x, fb.y);
         input.setTouchScreen(false);
     }
 
-    bool pollEvents(InputBuilder&, World&, std::uint64_t frame) override {
+    bool pollEvents(InputBuilder& input, World&, std::uint64_t frame) override {
         if (frame > 0 && stopsAfter(frame)) return false;
         window_.pollEvents();
+        pads_.update(GlfwWindow::gamepads(), input);
         return !window_.shouldClose();
     }
 
@@ -126,7 +140,8 @@ private:
     static DesktopBackend& of(GLFWwindow* w) { return *static_cast<DesktopBackend*>(glfwGetWindowUserPointer(w)); }
 
     glm::vec2 cursorPixels(double x, double y) const {
-        return GlfwWindow::toFramebufferPixels({x, y}, window_.windowSize(), window_.framebufferSize());
+        return ScreenArea::toGame(
+            GlfwWindow::toFramebufferPixels({x, y}, window_.windowSize(), window_.framebufferSize()));
     }
 
     static void onMouseButton(GLFWwindow* w, int button, int action, int /*mods*/) {
@@ -156,14 +171,14 @@ private:
     }
 
     static void onFramebufferSize(GLFWwindow* w, int width, int height) {
-        // A minimised window reports 0 x 0; the game keeps the last real size.
-        if (width > 0 && height > 0) of(w).input_->setScreenSize(width, height);
+        fitGameScreen(*of(w).input_, width, height);
     }
 
     GlfwWindow& window_;
     const RunOptions& options_;
     const RenderFrame& renderFrame_;
     InputBuilder* input_ = nullptr;
+    GamepadMapper pads_;
     // Where the cursor was as of the events handled so far. Buttons use it
     // rather than glfwGetCursorPos, which asks where the pointer is now: a
     // press followed quickly by a drag would otherwise land at the drag's end.
@@ -217,6 +232,7 @@ int runDesktop(const RunOptions& o, const RenderFrame& renderFrame) {
         // The callbacks point at the App's input builder.
         backend.detachEvents();
     }
+    ScreenArea::reset();
     return exitCode;
 }
 

@@ -2,6 +2,7 @@
 // GL objects and resources, and the frame that runs the two passes.
 #include "platform/backends/gl/GlRendererImpl.h"
 #include "platform/backends/gl/GlShaders.h"
+#include "platform/gui/ScreenArea.h"
 
 namespace lw {
 
@@ -300,7 +301,7 @@ bool GlRenderer::render(World& world, int width, int height) {
         if (light && light->fog && !(light->fogColor == camera->backgroundColor)) r.drawSky(*camera, *light, width, height);
         r.draw3D(world, *camera, width, height);
     }
-    r.draw2D(world, width, height);
+    r.draw2D(world, ScreenArea::gameRect(width, height), width, height);
     if (r.frame % Impl::kSweepEvery == 0) r.sweep();
     return true;
 }

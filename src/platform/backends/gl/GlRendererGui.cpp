@@ -5,8 +5,10 @@ namespace lw {
 
 // ---- the 2D pass ----------------------------------------------------------------------------
 
-void GlRenderer::Impl::draw2D(World& world, int width, int height) {
-    gui.build(world, float(width), float(height));
+// The GUI is laid out in the game rectangle (ScreenArea) and drawn there
+// through the viewport; the fade covers the whole target, bands included.
+void GlRenderer::Impl::draw2D(World& world, const Rect& area, int width, int height) {
+    gui.build(world, area.width, area.height);
     guiVertices.clear();
     struct Batch {
         GLuint texture;
@@ -35,9 +37,11 @@ void GlRenderer::Impl::draw2D(World& world, int width, int height) {
             quad(textureOnGpu(q.texture), q.rect, q.uv, q.color, false);
         ++stats.guiQuads;
     }
+    const size_t guiBatches = batches.size();
     const ScreenFade* fade = ScreenFade::current();
     if (fade && &fade->world() == &world && fade->isActiveAndEnabled() && fade->opacity > 0.0f) {
         const float a = std::min(fade->opacity, 1.0f);
+        batches.push_back({white, uint32_t(guiVertices.size()), 0}); // a batch of its own: another viewport
         quad(white, {0, 0, float(width), float(height)}, {0, 0, 1, 1}, {fade->color.r, fade->color.g, fade->color.b, a},
              false);
     }
@@ -49,12 +53,19 @@ void GlRenderer::Impl::draw2D(World& world, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(guiProgram.id());
-    glUniform2f(gu.screenSize, float(width), float(height));
     glUniform1i(gu.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, clampSampler);
     glBindVertexArray(guiVao);
-    for (const Batch& b : batches) {
+    const bool whole = area == Rect{0.0f, 0.0f, float(width), float(height)};
+    if (!whole) glViewport(GLint(area.x), GLint(area.y), GLsizei(area.width), GLsizei(area.height));
+    glUniform2f(gu.screenSize, area.width, area.height);
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const Batch& b = batches[i];
+        if (i == guiBatches && !whole) {
+            glViewport(0, 0, width, height);
+            glUniform2f(gu.screenSize, float(width), float(height));
+        }
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
         ++stats.drawCalls;
@@ -62,6 +73,7 @@ void GlRenderer::Impl::draw2D(World& world, int width, int height) {
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    if (!whole) glViewport(0, 0, width, height);
 }
 
 } // namespace lw

@@ -199,7 +199,7 @@ struct GlRenderer::Impl {
     void buildMeshDraws(const std::vector<MeshItem>& items, const std::vector<uint32_t>& sequence, bool blended);
     void buildEffects(World& world, const Camera& camera);
     void execute(const glm::mat4& viewProjection, const glm::vec3& eye, const DirectionalLight* light);
-    void draw2D(World& world, int width, int height);
+    void draw2D(World& world, const Rect& area, int width, int height);
     void drawSky(const Camera& camera, const DirectionalLight& light, int width, int height);
 };
 
