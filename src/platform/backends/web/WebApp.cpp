@@ -184,7 +184,11 @@ std::unique_ptr<PrefStore> WebApp::openStore(std::string* /*notice*/) {
 std::unique_ptr<AudioBackend> WebApp::openAudio() { return WebAudio::start(); }
 
 void WebApp::describeScreen(InputBuilder& input) {
-    if (width_ > 0 && height_ > 0) input.setScreenSize(width_, height_);
+    // The game's screen: the canvas less the safe-area insets (fitCanvas).
+    if (width_ > 0 && height_ > 0) {
+        const Rect game = ScreenArea::gameRect(width_, height_);
+        input.setScreenSize(int(game.width), int(game.height));
+    }
     input.setTouchScreen(WebPage::touchScreen());
 }
 
