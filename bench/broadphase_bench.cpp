@@ -86,7 +86,7 @@ void stepMovers(benchmark::State& state, float step, float dt) {
             p.z = p.z > 5000 ? 0 : p.z + step;
             m->transform().setPosition(p);
         }
-        physics.physicsStep(level.world);
+        physics.beforeComponents(level.world);
     }
     state.counters["colliders"] = double(physics.colliderCount());
 }
@@ -102,7 +102,7 @@ BENCHMARK(BM_PhysicsStepLongFrame)->Arg(kTrackColliders)->Unit(benchmark::kMicro
 void BM_PhysicsStepStill(benchmark::State& state) {
     Level level(int(state.range(0)));
     lw::PhysicsWorld& physics = level.world.service<lw::PhysicsWorld>();
-    for (auto _ : state) physics.physicsStep(level.world);
+    for (auto _ : state) physics.beforeComponents(level.world);
     state.counters["perCollider"] = benchmark::Counter(double(physics.colliderCount()),
                                                        benchmark::Counter::kIsIterationInvariantRate |
                                                            benchmark::Counter::kInvert);

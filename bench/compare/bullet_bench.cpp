@@ -135,7 +135,7 @@ void BM_OurStep(benchmark::State& state) {
             p.z = p.z > 5000 ? 0 : p.z + kStep;
             m->transform().setPosition(p);
         }
-        physics.physicsStep(level.world);
+        physics.beforeComponents(level.world);
     }
     state.counters["colliders"] = double(physics.colliderCount());
 }

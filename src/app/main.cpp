@@ -2,24 +2,22 @@
 // (tests, replays, level checks); otherwise the game opens in its window.
 #include "autopilot/Autopilot.h"
 #include "autopilot/LevelCheck.h"
-#include "platform/core/World.h"
-#include "platform/input/InputBuilder.h"
+#include "platform/app/App.h"
+#include "platform/app/CommandLine.h"
 #include "platform/backends/headless/HeadlessApp.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/InputBuilder.h"
+#include "progress/UnlockSetter.h"
 #ifdef LANEWAY_HAS_DESKTOP
 #include "platform/backends/desktop/DesktopApp.h"
 #endif
 #if defined(LANEWAY_HAS_DESKTOP) && defined(LANEWAY_HAS_GL)
 #include "platform/backends/gl/GlRenderer.h"
 #endif
-#ifdef LANEWAY_HAS_OPENAL
-#include "platform/audio/AudioBackend.h"
-#include "platform/backends/openal/OpenALAudioBackend.h"
-#endif
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -52,100 +50,102 @@ void usage() {
         "       laneway --export-sounds DIR     write every synthesized sound as a WAV file");
 }
 
+int badArguments(const std::string& error) {
+    std::fprintf(stderr, "laneway: %s\n", error.c_str());
+    usage();
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    bool headless = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--headless") == 0 || std::strcmp(argv[i], "--export-sounds") == 0) headless = true;
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
             usage();
             return 0;
         }
-    }
     // The game's own commands; everything else goes to the engine's runner.
     bool validate = false, autopilot = false;
-    long soakMissions = -1, noviceRuns = 50, jobs = 0, novice = -1;
-    std::vector<char*> rest;
+    std::uint64_t soakMissions = 0, noviceRuns = 50, jobs = 0;
+    std::optional<std::uint64_t> novice;
+    std::vector<std::string> rest;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--validate-levels") == 0) {
+        const std::string_view a = argv[i];
+        if (a == "--validate-levels") {
             validate = true;
-        } else if (std::strcmp(argv[i], "--autopilot") == 0) {
+        } else if (a == "--autopilot") {
             autopilot = true;
-        } else if (std::strcmp(argv[i], "--novice-runs") == 0 || std::strcmp(argv[i], "--jobs") == 0 ||
-                   std::strcmp(argv[i], "--novice") == 0) {
-            const bool jobCount = std::strcmp(argv[i], "--jobs") == 0;
-            char* end = nullptr;
-            const long n = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : -1;
-            if (i + 1 >= argc || *end || n < (jobCount ? 1 : 0) || n > 10000) {
-                std::fprintf(stderr, "laneway: %s: expected a number, %d or more\n", argv[i], jobCount ? 1 : 0);
-                return 2;
-            }
-            (jobCount ? jobs : std::strcmp(argv[i], "--novice") == 0 ? novice : noviceRuns) = n;
+        } else if (a == "--novice-runs" || a == "--jobs" || a == "--novice") {
+            const bool jobCount = a == "--jobs";
+            const auto n = i + 1 < argc ? lw::CommandLine::wholeNumber(argv[i + 1], jobCount ? 1 : 0, 10000) : std::nullopt;
+            if (!n) return badArguments(std::string(a) + ": expected a number from " + (jobCount ? "1" : "0") + " to 10000");
+            if (jobCount) jobs = *n;
+            else if (a == "--novice") novice = *n;
+            else noviceRuns = *n;
             ++i;
-        } else if (std::strcmp(argv[i], "--soak") == 0) {
-            char* end = nullptr;
-            soakMissions = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : -1;
-            if (i + 1 >= argc || *end || soakMissions < 1 || soakMissions > 1000000) {
-                std::fprintf(stderr, "laneway: --soak: expected a number of missions, 1 or more\n");
-                return 2;
-            }
+        } else if (a == "--soak") {
+            const auto n = i + 1 < argc ? lw::CommandLine::wholeNumber(argv[i + 1], 1, 1000000) : std::nullopt;
+            if (!n) return badArguments("--soak: expected a number of missions from 1 to 1000000");
+            soakMissions = *n;
             ++i;
         } else {
-            rest.push_back(argv[i]);
+            rest.emplace_back(a);
         }
     }
     std::string error;
-    auto options = lw::parseHeadlessArgs(int(rest.size()), rest.data(), &error);
-    if (!options) {
-        std::fprintf(stderr, "laneway: %s\n", error.c_str());
-        usage();
-        return 2;
-    }
-    if (options->contentDir.empty()) options->contentDir = findContent(argv[0]);
+    auto line = lw::CommandLine::parse(rest, &error);
+    if (!line) return badArguments(error);
+    lw::RunOptions& run = line->run;
+    lw::HeadlessOptions& headless = line->headless;
+    if (run.quiet) lw::Log::setQuiet(true);
+    if (run.contentDir.empty()) run.contentDir = findContent(argv[0]);
     if (validate || soakMissions > 0) {
         LevelCheckOptions check;
-        check.contentDir = options->contentDir;
-        check.seed = options->seed;
-        check.dt = options->dt;
-        check.recordDir = options->recordFile;
+        check.contentDir = run.contentDir;
+        check.seed = run.seed;
+        check.dt = headless.dt;
+        check.recordDir = headless.recordFile;
         check.noviceRuns = int(noviceRuns);
         check.jobs = int(jobs);
         return validate ? validateLevels(check) : soak(check, int(soakMissions));
     }
+
+    // Whichever scene comes first plays on the stored progress, as the
+    // start-up scene's loader would have read it.
+    lw::App::addStartHook(&UnlockSetter::LoadRecord);
+
     std::shared_ptr<Autopilot> pilot;
     if (autopilot) {
         Autopilot::Settings ps;
-        if (novice >= 0) {
+        if (novice) {
             // The level check's novice run K: --autopilot --novice K --seed K+1.
             ps.novice.on = true;
-            ps.seed = 100003u + std::uint32_t(novice);
+            ps.seed = 100003u + std::uint32_t(*novice);
         }
         pilot = std::make_shared<Autopilot>(ps);
-        options->driver = [pilot](lw::World& w, lw::InputBuilder& in, uint64_t f) { pilot->drive(w, in, f); };
+        headless.driver = [pilot](lw::World& w, lw::InputBuilder& in, uint64_t f) { pilot->drive(w, in, f); };
     }
-    if (!headless) {
+    if (!line->headlessMode) {
 #ifdef LANEWAY_HAS_DESKTOP
         const char* x11 = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if ((x11 && *x11) || (wayland && *wayland)) {
-#ifdef LANEWAY_HAS_OPENAL
-            lw::AudioBackend::install(std::make_unique<lw::OpenALAudioBackend>());
-#endif
+            for (const std::string& name : line->headlessOnly)
+                lw::Log::warning("desktop", name + " works with --headless only; ignored in the window");
 #ifdef LANEWAY_HAS_GL
             lw::GlRenderer renderer;
             const int code = lw::runDesktop(
-                *options, [&renderer](lw::World& world, int w, int h) { renderer.render(world, w, h); });
+                run, [&renderer](lw::World& world, int w, int h) { renderer.render(world, w, h); });
             // The window and its context are gone by now: forget the GL objects without touching GL.
             renderer.invalidate();
 #else
-            const int code = lw::runDesktop(*options);
+            const int code = lw::runDesktop(run);
 #endif
             if (code != lw::kNoDisplayExitCode) return code;
         }
 #endif
         lw::Log::info("app", "no game window here; running the headless loop instead");
-        if (options->frames == 0 && options->seconds == 0) options->seconds = 3;
+        if (run.frames == 0 && run.seconds == 0) run.seconds = 3;
     }
-    return lw::runHeadless(*options);
+    return lw::runHeadless(run, headless);
 }

@@ -8,8 +8,11 @@
 class UnlockSetter : public lw::Component {
 public:
     void onEnable() override;
-    // What each activation does, callable without a component (in the running
-    // world, whose roster the stored car number is held to).
+    // What each activation does: the first-run values into a new store, then
+    // the record from the store (holding the stored car number to the running
+    // world's roster). The game also runs it once at start-up, so a
+    // scene started directly (a mission, from the command line) plays and
+    // saves on top of the stored progress rather than on an empty record.
     static void LoadRecord();
 
 private:

@@ -6,7 +6,8 @@
 #include <unistd.h>
 #include "platform/backends/native/SqlitePrefStore.h"
 
-#include "app/RunnerProcess.h"
+#include "support/RunnerProcess.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -35,12 +36,6 @@ struct Drive {
 
 class SampleDrives : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("laneway-sample-drives-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     // The runner on the driving scene with these arguments; the dump is read back.
     RunResult runner(const std::string& args) {
@@ -63,7 +58,8 @@ protected:
         for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
         return n;
     }
-    fs::path dir;
+    laneway_test::TempDir temp{"sample-drives"};
+    fs::path dir = temp.path();
 };
 
 TEST_F(SampleDrives, EachSampleMissionIsWonByItsTimelineAndLostAtAnObstacle) {
@@ -92,17 +88,15 @@ TEST_F(SampleDrives, EachSampleMissionIsWonByItsTimelineAndLostAtAnObstacle) {
         EXPECT_EQ(count(r.log, "[car] Obstacle"), d.status == std::string("failed") ? 1 : 0);
 
         // A win records the mission as completed, in the record and in the store.
+        // The store is new: the run starts on its first-run record, as the menu would.
         const bool won = d.status == std::string("completed");
         const std::string key = "Theme" + std::to_string(d.theme) + "UnlockedLevels";
         EXPECT_EQ(r.dump["statics"]["StaticVariables"]["theme" + std::to_string(d.theme) + "CompletedLevels"], won ? 1 : 0);
         std::string notice;
         auto prefs = lw::SqlitePrefStore::open(store.string(), &notice);
         ASSERT_TRUE(prefs) << notice;
-        EXPECT_EQ(prefs->hasKey(key), won) << key;
-        if (won) {
-            EXPECT_EQ(prefs->getInt(key, -1), 1) << key;
-        }
-        EXPECT_EQ(prefs->getString("TutorialShown", "?"), "?") << "the flag was already \"true\": not written again";
+        EXPECT_EQ(prefs->getInt(key, -1), won ? 1 : 0) << key;
+        EXPECT_EQ(prefs->getString("TutorialShown", "?"), "false") << "--set changes the run, not the store";
     }
 }
 
@@ -163,8 +157,51 @@ TEST_F(SampleDrives, TheFirstDriveEverTeachesTheSwipesAndPaysOut) {
     EXPECT_EQ(prefs->getInt("SubmitScore", -1), 4400);
     EXPECT_EQ(prefs->getString("UnlockedTheme1Stars", ""), "3_0_0_0_0_");
     EXPECT_EQ(prefs->getInt("StuntLevelStars", -1), 3);
-    EXPECT_EQ(prefs->getInt("TotalGold", -1), 1) << "4400 reaches the third star, which pays one gold";
+    EXPECT_EQ(prefs->getInt("TotalGold", -1), 6) << "the first-run five, and one for the third star 4400 reaches";
     EXPECT_EQ(prefs->getInt("Theme1UnlockedLevels", -1), 1);
+}
+
+TEST_F(SampleDrives, AMissionStartedDirectlyPlaysOnTheStoredProgressAndLosesNoneOfIt) {
+    // A player well into the game: money, gold, stars and missions done.
+    const fs::path store = dir / "seasoned.sqlite";
+    {
+        std::string notice;
+        auto prefs = lw::SqlitePrefStore::open(store.string(), &notice);
+        ASSERT_TRUE(prefs) << notice;
+        prefs->setString("UnlockedCars", "1_1_0_0_0_");
+        prefs->setString("UnlockedTheme1Stars", "3_2_0_0_0_");
+        prefs->setString("UnlockedTheme2Stars", "1_0_0_0_0_");
+        prefs->setInt("Theme1UnlockedLevels", 2);
+        prefs->setInt("TotalMoney", 50000);
+        prefs->setInt("SubmitScore", 50000);
+        prefs->setInt("TotalGold", 7);
+        prefs->setInt("StuntLevelStars", 5);
+        prefs->setInt("CurrentlyUsingCar", 2);
+        prefs->setString("TutorialShown", "true");
+    }
+    const Drive win{"stunts1-win.json", 1, 40.0, "completed", "", 0, "", 0};
+    const RunResult r = run(win, store);
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    const nlohmann::json* gm = missionManager(r.dump);
+    ASSERT_NE(gm, nullptr) << r.log;
+    ASSERT_EQ((*gm)["_status"], "completed") << r.log;
+    const int paid = (*gm)["totalScore"].get<int>();
+    ASSERT_GT(paid, 0);
+
+    std::string notice;
+    auto prefs = lw::SqlitePrefStore::open(store.string(), &notice);
+    ASSERT_TRUE(prefs) << notice;
+    EXPECT_EQ(prefs->getInt("TotalMoney", -1), 50000 + paid) << "the pay-out adds to the stored money";
+    EXPECT_EQ(prefs->getInt("SubmitScore", -1), 50000 + paid);
+    EXPECT_EQ(prefs->getString("UnlockedTheme1Stars", ""), "3_2_0_0_0_") << "three stars stay three";
+    EXPECT_EQ(prefs->getInt("StuntLevelStars", -1), 5);
+    EXPECT_GE(prefs->getInt("TotalGold", -1), 7);
+    EXPECT_EQ(prefs->getInt("Theme1UnlockedLevels", -1), 2) << "mission 1 again does not take mission 2 back";
+    // What the mission has no business with stays as it was.
+    EXPECT_EQ(prefs->getString("UnlockedCars", ""), "1_1_0_0_0_");
+    EXPECT_EQ(prefs->getString("UnlockedTheme2Stars", ""), "1_0_0_0_0_");
+    EXPECT_EQ(prefs->getInt("CurrentlyUsingCar", -1), 2);
+    EXPECT_EQ(prefs->getString("TutorialShown", ""), "true");
 }
 
 } // namespace

@@ -7,7 +7,8 @@
 #if !defined(__EMSCRIPTEN__)
 #include "platform/backends/native/SqlitePrefStore.h"
 
-#include "app/RunnerProcess.h"
+#include "support/RunnerProcess.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -28,19 +29,17 @@ using laneway_test::RunResult;
 class FirstVisit : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("laneway-first-visit-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         store = dir / "progress.sqlite";
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     RunResult run(double seconds, const fs::path& input) {
         return laneway_test::runRunner("--seconds " + std::to_string(seconds) + " --prefs " + store.string() +
                                            " --input " + input.string(),
                                        dir / "dump.json");
     }
-    fs::path dir, store;
+    laneway_test::TempDir temp{"first-visit"};
+    fs::path dir = temp.path();
+    fs::path store;
 };
 
 size_t count(const std::string& log, const std::string& needle) {

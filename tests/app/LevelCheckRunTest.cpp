@@ -6,7 +6,8 @@
 #if !defined(__EMSCRIPTEN__)
 #include <unistd.h>
 
-#include "RunnerProcess.h"
+#include "support/RunnerProcess.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -29,9 +30,7 @@ std::string lineOf(const std::string& out, const std::string& start) {
 class SpoiltContent {
 public:
     SpoiltContent(const std::string& level, const std::function<void(nlohmann::json&)>& spoil)
-        : dir_(fs::path(::testing::TempDir()) / ("laneway-level-check-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        : dir_(temp_.path()) {
         fs::copy(LANEWAY_CONTENT_DIR, dir_ / "content", fs::copy_options::recursive);
         const fs::path file = dir_ / "content/templates/levels" / level;
         std::ifstream in(file);
@@ -40,12 +39,12 @@ public:
         spoil(doc);
         std::ofstream(file) << doc.dump(1);
     }
-    ~SpoiltContent() { fs::remove_all(dir_); }
     laneway_test::RunResult check(const std::string& args) const {
         return laneway_test::runRunnerArgs("--headless --validate-levels --content " + (dir_ / "content").string() + " " + args);
     }
 
 private:
+    laneway_test::TempDir temp_{"level-check"};
     fs::path dir_;
 };
 

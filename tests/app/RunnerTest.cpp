@@ -1,6 +1,9 @@
 // End-to-end: the real runner binary, as a player or a script would start it.
 #include <unistd.h>
 #include <gtest/gtest.h>
+
+#include "support/RunnerProcess.h"
+#include "support/TempDir.h"
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -9,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <sqlite3.h>
 
@@ -21,23 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output; // stdout and stderr
-};
+using laneway_test::RunResult;
 
-RunResult runner(const std::string& args) {
-    const std::string cmd = std::string(LANEWAY_RUNNER) + " " + args + " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+RunResult runner(const std::string& args) { return laneway_test::runRunnerArgs(args); }
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -48,22 +38,16 @@ std::string readFile(const fs::path& p) {
 
 class Runner : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("laneway-runner-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    laneway_test::TempDir temp{"runner"};
+    fs::path dir = temp.path();
 };
 
 TEST_F(Runner, SameArgumentsGiveTheSameDumpByteForByte) {
     const std::string common = "--headless --scene Sample --frames 120 --memory-prefs --seed 7 --dump ";
     const RunResult a = runner(common + (dir / "a.json").string());
     const RunResult b = runner(common + (dir / "b.json").string());
-    ASSERT_EQ(a.exitCode, 0) << a.output;
-    ASSERT_EQ(b.exitCode, 0) << b.output;
+    ASSERT_EQ(a.exitCode, 0) << a.log;
+    ASSERT_EQ(b.exitCode, 0) << b.log;
     const std::string da = readFile(dir / "a.json");
     ASSERT_FALSE(da.empty());
     EXPECT_EQ(da, readFile(dir / "b.json"));
@@ -88,7 +72,7 @@ TEST_F(Runner, StoredValuesReachTheNextRun) {
                              " --dump " + (dir / "d.json").string();
     for (int expected = 1; expected <= 2; ++expected) {
         const RunResult r = runner(args);
-        ASSERT_EQ(r.exitCode, 0) << r.output;
+        ASSERT_EQ(r.exitCode, 0) << r.log;
         const auto j = nlohmann::json::parse(readFile(dir / "d.json"));
         int runs = -1;
         for (const auto& o : j["objects"])
@@ -107,10 +91,10 @@ TEST_F(Runner, BrokenSceneGivesOneReadableErrorAndFails) {
     }
     const RunResult r = runner("--headless --scene Sample --memory-prefs --frames 1 --content " + content.string());
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("scenes/Sample.json: object \"Stage\": component Spinner, field \"degreesPerSecond\": "
+    EXPECT_NE(r.log.find("scenes/Sample.json: object \"Stage\": component Spinner, field \"degreesPerSecond\": "
                             "expected an array of 3 numbers"),
               std::string::npos)
-        << r.output;
+        << r.log;
 }
 
 TEST_F(Runner, BadArgumentsAndMissingFilesAreReported) {
@@ -127,12 +111,55 @@ TEST_F(Runner, BadArgumentsAndMissingFilesAreReported) {
         {"--headless --memory-prefs --scene NoSuchScene", 1, "no scene named \"NoSuchScene\""},
         {"--headless --memory-prefs --input /nonexistent/timeline.json", 1, "/nonexistent/timeline.json"},
         {"--headless --memory-prefs --content /nonexistent", 1, "/nonexistent/layers.json: cannot be read"},
+        // Numbers that would run for ever or compute a frame count from infinity.
+        {"--headless --memory-prefs --seconds inf", 2, "--seconds: expected a number of seconds"},
+        {"--headless --memory-prefs --seconds 1e300", 2, "--seconds: expected a number of seconds"},
+        {"--headless --memory-prefs --frames ' -5'", 2, "--frames: expected a whole number"},
+        {"--headless --memory-prefs --frames 12345678901234567890123", 2, "--frames: expected a whole number"},
+        {"--headless --memory-prefs --dt 1e-300", 2, "--dt: expected a frame time"},
+        {"--soak +5", 2, "--soak: expected a number of missions"},
+        // Input that never ends, never comes or is far too big to be a timeline.
+        {"--headless --memory-prefs --input /dev/zero", 1, "/dev/zero: not a regular file"},
+        {"--headless --memory-prefs --input " + (dir / "fifo").string(), 1, "fifo: not a regular file"},
+        {"--headless --memory-prefs --input " + (dir / "huge.json").string(), 1, "huge.json: larger than"},
+        // Output that cannot be written is a failure, not a success.
+        {"--headless --memory-prefs --scene Sample --dump /dev/full", 1, "[dump] error: cannot write /dev/full"},
     };
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    { std::ofstream(dir / "huge.json") << "{}"; }
+    fs::resize_file(dir / "huge.json", (std::uintmax_t(64) << 20) + 1); // sparse: takes no room
     for (const Case& c : cases) {
         const RunResult r = runner(c.args);
-        EXPECT_EQ(r.exitCode, c.code) << c.args << "\n" << r.output;
-        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+        EXPECT_EQ(r.exitCode, c.code) << c.args << "\n" << r.log;
+        EXPECT_NE(r.log.find(c.message), std::string::npos) << c.args << "\n" << r.log;
     }
+}
+
+TEST_F(Runner, ARecordingReplaysToItsHashFromTheStateItStartedIn) {
+    // Recorded on a store with progress in it; replayed on an empty one. The
+    // recording holds the progress the run started from, so the replay plays
+    // the same drive and ends in the same state.
+    const fs::path store = dir / "progress.sqlite";
+    {
+        std::string notice;
+        auto prefs = lw::SqlitePrefStore::open(store.string(), &notice);
+        ASSERT_TRUE(prefs) << notice;
+        prefs->setString("UnlockedCars", "1_1_0_0_0_");
+        prefs->setInt("TotalMoney", 12345);
+    }
+    const std::string mission = " --scene GameScene1 --set selectedThemeNumber=1 --set selectedLevelNumber=1"
+                                " --set selectedCartoShow=1 --set 'tutoShown=\"true\"'";
+    const RunResult recorded = runner("--headless --autopilot --seconds 12 --prefs " + store.string() + mission +
+                                      " --record " + (dir / "drive.json").string() + " --hash");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.log;
+    const auto doc = nlohmann::json::parse(readFile(dir / "drive.json"));
+    EXPECT_EQ(doc["run"]["statics"]["StaticVariables"]["totalGameScore"], 12345) << "the stored progress, loaded first";
+    const size_t at = recorded.log.find("hash: ");
+    ASSERT_NE(at, std::string::npos) << recorded.log;
+
+    const RunResult replayed = runner("--headless --memory-prefs --input " + (dir / "drive.json").string() + " --hash");
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.log;
+    EXPECT_NE(replayed.log.find(recorded.log.substr(at, 22)), std::string::npos) << recorded.log << replayed.log;
 }
 
 TEST_F(Runner, InputTimelineDrivesTheRun) {
@@ -145,7 +172,7 @@ TEST_F(Runner, InputTimelineDrivesTheRun) {
                              (dir / "input.json").string() + " --dump ";
     const RunResult a = runner(args + (dir / "a.json").string());
     const RunResult b = runner(args + (dir / "b.json").string());
-    ASSERT_EQ(a.exitCode, 0) << a.output;
+    ASSERT_EQ(a.exitCode, 0) << a.log;
     EXPECT_EQ(readFile(dir / "a.json"), readFile(dir / "b.json"));
 }
 
@@ -155,7 +182,7 @@ namespace {
 
 TEST_F(Runner, ExportsEverySynthesizedSoundAsWav) {
     const RunResult r = runner("--export-sounds " + (dir / "sounds").string());
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.exitCode, 0) << r.log;
     int wavs = 0;
     for (const auto& e : fs::directory_iterator(dir / "sounds")) {
         if (e.path().extension() != ".wav") continue;
@@ -228,10 +255,10 @@ TEST_P(RunnerBadStore, IsReportedKeptAsideAndTheGamePlaysOnAFreshStore) {
 
     const RunResult r = runner("--headless --scene Menu --seconds 1 --prefs " + prefs.string() + " --dump " +
                                (dir / "menu.json").string());
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("[prefs] error: store " + prefs.string() + " is unreadable (" + GetParam().reason),
-              std::string::npos) << r.output;
-    EXPECT_NE(r.output.find(std::string(lw::SqlitePrefStore::kResetNotice)), std::string::npos) << r.output;
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_NE(r.log.find("[prefs] error: store " + prefs.string() + " is unreadable (" + GetParam().reason),
+              std::string::npos) << r.log;
+    EXPECT_NE(r.log.find(std::string(lw::SqlitePrefStore::kResetNotice)), std::string::npos) << r.log;
 
     std::vector<fs::path> kept;
     for (const auto& e : fs::directory_iterator(dir)) {
@@ -239,7 +266,7 @@ TEST_P(RunnerBadStore, IsReportedKeptAsideAndTheGamePlaysOnAFreshStore) {
         if (name.rfind("prefs.sqlite.corrupt-", 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-journal"))
             kept.push_back(e.path());
     }
-    ASSERT_EQ(kept.size(), 1u) << r.output;
+    ASSERT_EQ(kept.size(), 1u) << r.log;
     EXPECT_TRUE(readFile(kept[0]) == oldBytes) << "the kept file must hold the old bytes";
 
     // The menu ran, told the player in the game itself, and its progress went into the fresh store.

@@ -5,7 +5,8 @@
 #include <unistd.h>
 #include "platform/backends/native/SqlitePrefStore.h"
 
-#include "app/RunnerProcess.h"
+#include "support/RunnerProcess.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -26,15 +27,11 @@ using laneway_test::RunResult;
 class FirstStart : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("laneway-first-start-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         // The menu's play button (the screen button "MenuPlay" on an 800 x 1280
         // screen), tapped once the menu's buttons have come in.
         std::ofstream(dir / "tap-play.json")
             << R"({"screen": [800, 1280], "events": [{"time": 3.0, "tap": [400, 422]}]})";
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // A run of `seconds` from build number 0 on a store of its own.
     RunResult run(double seconds, const std::string& store) {
@@ -42,7 +39,8 @@ protected:
                                            " --input " + (dir / "tap-play.json").string(),
                                        dir / "dump.json");
     }
-    fs::path dir;
+    laneway_test::TempDir temp{"first-start"};
+    fs::path dir = temp.path();
 };
 
 TEST_F(FirstStart, ReachesTheMenuAfterOneSecondAndTheGarageThroughTheLoadingScreen) {

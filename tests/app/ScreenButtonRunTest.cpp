@@ -4,6 +4,9 @@
 #if !defined(__EMSCRIPTEN__)
 #include <unistd.h>
 #include <gtest/gtest.h>
+
+#include "support/RunnerProcess.h"
+#include "support/TempDir.h"
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -19,9 +22,6 @@ namespace {
 class ScreenButtonRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("laneway-screen-button-run-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         fs::copy(LANEWAY_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
         // A page with one button, "Home", and the game's screen-button arrangement.
         // The texture is 340 x 112 on the reference page; on this 1080 x 1920 phone
@@ -37,23 +37,17 @@ protected:
             {"time": 0.6, "touch": "up", "id": 0, "pos": [702, 652]}
         ]})";
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::string run(double seconds, int* exitCode) {
-        const std::string cmd = std::string(LANEWAY_RUNNER) + " --headless --memory-prefs --content " +
-                                (dir / "content").string() + " --scene HomeButton --seconds " +
-                                std::to_string(seconds) + " --input " + (dir / "tap.json").string() + " --dump " +
-                                (dir / "dump.json").string() + " 2>&1";
-        std::string log;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return log;
-        char buf[4096];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) log.append(buf, n);
-        const int status = pclose(p);
-        *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return log;
+        const laneway_test::RunResult r = laneway_test::runRunnerArgs(
+            "--headless --memory-prefs --content " + (dir / "content").string() + " --scene HomeButton --seconds " +
+            std::to_string(seconds) + " --input " + (dir / "tap.json").string() + " --dump " +
+            (dir / "dump.json").string());
+        *exitCode = r.exitCode;
+        return r.log;
     }
-    fs::path dir;
+    laneway_test::TempDir temp{"screen-button-run"};
+    fs::path dir = temp.path();
 };
 
 TEST_F(ScreenButtonRun, ATapOnHomeReachesTheCommandAndOpensTheMenuThroughTheLoadingScreen) {

@@ -1,6 +1,6 @@
 #include "platform/audio/AudioBackend.h"
 
-#include "platform/audio/RecordingAudioBackend.h"
+#include "platform/audio/NullAudioBackend.h"
 
 namespace lw {
 
@@ -20,7 +20,7 @@ void AudioBackend::install(std::unique_ptr<AudioBackend> backend) {
 AudioBackend& AudioBackend::current() {
     auto& backend = installed();
     if (!backend) {
-        backend = std::make_unique<RecordingAudioBackend>();
+        backend = std::make_unique<NullAudioBackend>();
         ++g_generation;
     }
     return *backend;

@@ -8,8 +8,9 @@
 // One backend serves the whole process. Install it at start-up, before the
 // world makes voices; installing another later drops the old voices (their
 // owners notice through generation() and make new ones on their next play).
-// Without an install, the first use gets a RecordingAudioBackend, so tests and
-// the headless runner need no set-up.
+// Without an install, the first use gets a NullAudioBackend (silence); the App
+// installs its backend's device at start-up, and tests that listen install a
+// RecordingAudioBackend.
 #include "platform/audio/AudioClip.h"
 
 #include <glm/glm.hpp>

@@ -34,7 +34,7 @@ AudioBackend& AudioService::backend() {
     return b;
 }
 
-void AudioService::physicsStep(World& world) {
+void AudioService::beforeComponents(World& world) {
     AudioBackend& b = backend();
     b.update(world.clock().unscaledDeltaTime);
     auto done = std::remove_if(oneShots_.begin(), oneShots_.end(), [&](VoiceId v) {
@@ -45,7 +45,7 @@ void AudioService::physicsStep(World& world) {
     oneShots_.erase(done, oneShots_.end());
 }
 
-void AudioService::render(World&) {
+void AudioService::finishFrame(World&) {
     for (AudioSource* s : sources_) s->applySettings();
 }
 

@@ -3,10 +3,10 @@
 // audio sources. One per World (registered as a world service); the sound
 // holder lives across scene loads inside one world, so this is enough.
 //
-// Frame steps: in the physics step (the first after the clock) the backend's
-// playback time moves on by the real frame time and finished one-shots are
-// released; in the render step, volume and loop changes made to sources
-// during the frame reach the backend.
+// Frame steps: before the components' steps (right after the clock) the
+// backend's playback time moves on by the real frame time and finished
+// one-shots are released; when the frame is finished, volume and loop changes
+// made to sources during the frame reach the backend.
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/WorldService.h"
 
@@ -26,8 +26,8 @@ public:
     explicit AudioService(World& world);
     ~AudioService() override;
 
-    void physicsStep(World& world) override;
-    void render(World& world) override;
+    void beforeComponents(World& world) override;
+    void finishFrame(World& world) override;
 
     // Plays the clip once, on its own voice, attached to nothing.
     void playOneShot(const ClipPtr& clip, const glm::vec3& point, float volume = 1.0f);

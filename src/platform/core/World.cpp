@@ -368,7 +368,7 @@ void World::frame(float realDeltaTime, const InputState* input) {
     // 2) clock
     clock_.advance(realDeltaTime);
     // 3) physics and trigger-enter
-    for (auto& s : services_) s->physicsStep(*this);
+    for (auto& s : services_) s->beforeComponents(*this);
     // 4) first frames of components enabled since the last frame
     runStarts();
     // 5) per-frame steps in object creation order
@@ -385,9 +385,9 @@ void World::frame(float realDeltaTime, const InputState* input) {
         Component* c = lateList_[i];
         if (c && c->started_) c->onLateFrame();
     }
-    // 8) tweens, 9) render
-    for (auto& s : services_) s->tweenStep(*this);
-    for (auto& s : services_) s->render(*this);
+    // 8) animations, 9) the finished frame to sound and picture
+    for (auto& s : services_) s->animate(*this);
+    for (auto& s : services_) s->finishFrame(*this);
     // 10) end of frame
     endOfFrame();
 

@@ -14,12 +14,16 @@ class Object;
 class WorldService {
 public:
     virtual ~WorldService() = default;
-    // Frame step 3: bodies move; new trigger overlaps deliver trigger-enter.
-    virtual void physicsStep(World&) {}
-    // Frame step 8.
-    virtual void tweenStep(World&) {}
-    // Frame step 9.
-    virtual void render(World&) {}
+    // Right after the clock, before any component's step (frame step 3):
+    // physics moves bodies and delivers trigger-enter; sound moves on by the
+    // frame's real time.
+    virtual void beforeComponents(World&) {}
+    // After the late steps (frame step 8): animations (tweens, light flashes)
+    // set what they drive, so they have the last word on it.
+    virtual void animate(World&) {}
+    // The frame's state is final (frame step 9): what is heard or seen of it
+    // takes it up (sources pass their settings to the sound device).
+    virtual void finishFrame(World&) {}
     // An object is about to be freed (after its components' destroy hooks).
     virtual void objectDestroyed(Object&) {}
     // Ordering among services within a step: lower first.

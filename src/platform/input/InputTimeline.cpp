@@ -1,6 +1,7 @@
 #include "platform/input/InputTimeline.h"
 
 #include "platform/core/Content.h"
+#include "platform/core/File.h"
 
 #include <cmath>
 #include <fstream>
@@ -334,13 +335,11 @@ std::optional<InputTimeline> InputTimeline::parse(const json& doc, std::string s
 }
 
 std::optional<InputTimeline> InputTimeline::load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return failed(path + ": cannot open the file", error);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text, readError;
+    if (!readRegularFile(path, kMaxFileBytes, &text, &readError)) return failed(readError, error);
     // The reporting parser, as for scenes: no exceptions, so the web build needs none.
     std::string parseError;
-    auto doc = parseJson(text.str(), path, &parseError);
+    auto doc = parseJson(text, path, &parseError);
     if (!doc) {
         // parseJson says "<path>: malformed JSON at line L, column C: ..."; keep our own wording.
         const std::string prefix = path + ": ";

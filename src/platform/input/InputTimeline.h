@@ -5,6 +5,7 @@
 //
 // The frame loop calls feed() in its input step, before the builder's snapshot, so
 // an event at frame 40 is part of frame 40's input.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -39,6 +40,10 @@ public:
     // Time events fire in the first frame whose time has reached theirs; the slack
     // absorbs the rounding of a clock that adds up 1/60 s steps.
     static constexpr double timeSlack = 1e-6;
+
+    // A timeline file larger than this is refused rather than read: recordings
+    // of hour-long runs stay far below it.
+    static constexpr std::size_t kMaxFileBytes = std::size_t(64) << 20;
 
     // On failure returns nothing and puts one line naming the file, the event
     // (events[i], counted from 0) and the problem into *error, or logs it under

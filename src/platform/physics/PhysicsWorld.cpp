@@ -243,7 +243,7 @@ void PhysicsWorld::placeFreshColliders() {
     }
 }
 
-void PhysicsWorld::physicsStep(World& world) {
+void PhysicsWorld::beforeComponents(World& world) {
     const float dt = world.clock().deltaTime;
     if (dt > 0)
         for (Rigidbody* b : bodies_) b->step(dt, gravity);

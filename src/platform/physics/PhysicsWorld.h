@@ -61,7 +61,7 @@ public:
     // move while the game frame time is 0.
     float maxSweepSpeed = 1000.0f;
 
-    void physicsStep(World& world) override;
+    void beforeComponents(World& world) override;
 
     // The nearest hit along the ray among enabled colliders whose object's layer
     // is in layerMask (bit 1 << layer). A zero or non-finite direction hits

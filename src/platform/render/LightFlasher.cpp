@@ -32,7 +32,7 @@ public:
         next_.pop_back();
     }
 
-    void tweenStep(World& world) override {
+    void animate(World& world) override {
         const double t = world.clock().time;
         for (size_t i = 0; i < next_.size(); ++i)
             if (t >= next_[i]) next_[i] = flashers_[i]->apply(t);

@@ -11,7 +11,7 @@ LW_REGISTER_SERVICE(TweenService);
 
 void TweenService::track(Tweener& tweener) { tracked_.push_back(tweener.handle()); }
 
-void TweenService::tweenStep(World& world) {
+void TweenService::animate(World& world) {
     // Tweeners listed while this runs (callbacks starting tweens elsewhere)
     // start next frame anyway; leave them for then.
     const size_t n = tracked_.size();

@@ -14,7 +14,7 @@ class TweenService : public WorldService {
 public:
     explicit TweenService(World&) {}
 
-    void tweenStep(World& world) override;
+    void animate(World& world) override;
     // Lists a Tweener that has tweens to run; it drops off once it has none.
     void track(Tweener& tweener);
     size_t trackedCount() const { return tracked_.size(); }

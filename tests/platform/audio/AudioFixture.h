@@ -1,6 +1,7 @@
 #pragma once
 // A world on a fresh recording backend, with two silent test clips of known
 // length in the clip library.
+#include "support/TempDir.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
@@ -52,19 +53,10 @@ protected:
 class TempContent {
 public:
     TempContent() {
-        std::string pattern = testing::TempDir() + "laneway-sounds-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
-        path_ = pattern;
         std::filesystem::create_directories(path_ / "sounds");
         write("build.json", R"({"scenes": ["Empty"]})");
         write("layers.json", R"({"layers": ["Default"]})");
     }
-    ~TempContent() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempContent(const TempContent&) = delete;
-    TempContent& operator=(const TempContent&) = delete;
 
     void write(const std::string& relative, const std::string& text) {
         std::ofstream(path_ / relative, std::ios::binary | std::ios::trunc) << text;
@@ -78,7 +70,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
-    std::filesystem::path path_;
+    laneway_test::TempDir dir_{"sounds"};
+    std::filesystem::path path_ = dir_.path();
 };
 
 } // namespace lw::test

@@ -7,6 +7,7 @@
 #include "platform/backends/desktop/DesktopApp.h"
 #include "platform/backends/desktop/GlfwWindow.h"
 #include "platform/core/Log.h"
+#include "support/ScopedEnv.h"
 
 #include <GLES3/gl3.h>
 
@@ -21,35 +22,15 @@
 
 namespace {
 
-lw::HeadlessOptions smokeOptions(uint64_t frames) {
-    lw::HeadlessOptions o;
+lw::RunOptions smokeOptions(uint64_t frames) {
+    lw::RunOptions o;
     o.contentDir = LANEWAY_TEST_DIR "/platform/backends/window-content";
     o.frames = frames;
     o.memoryPrefs = true;
     return o;
 }
 
-// Sets (or, with nullopt, removes) an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using laneway_test::ScopedEnv;
 
 bool onPath(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -110,7 +91,7 @@ TEST(DesktopWindowUnderXvfb, DISABLED_Child) {
         {"Camera", {51, 102, 153}}, // the main camera's background (0.2, 0.4, 0.6)
     };
     for (const Case& c : cases) {
-        lw::HeadlessOptions o = smokeOptions(30);
+        lw::RunOptions o = smokeOptions(30);
         o.scene = c.scene;
         int frames = 0;
         glm::ivec2 size{0};

@@ -4,6 +4,8 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #ifdef LANEWAY_HAS_EGL
 
 #include "platform/backends/egl/EglOffscreenContext.h"
@@ -66,18 +68,11 @@ protected:
         std::string error;
         context = lw::EglOffscreenContext::create(kWidth, kHeight, &error);
         if (!context) GTEST_SKIP() << "no EGL surfaceless OpenGL ES 3 context on this machine: " << error;
-        dir = fs::path(::testing::TempDir()) /
-              ("laneway-egl-" + std::to_string(::getpid()) + "-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!dir.empty()) fs::remove_all(dir);
     }
 
     std::unique_ptr<lw::EglOffscreenContext> context;
-    fs::path dir;
+    laneway_test::TempDir temp{"egl"};
+    fs::path dir = temp.path();
 };
 
 TEST_F(EglOffscreen, IsAGles3ContextOfTheRequestedSize) {
@@ -199,7 +194,8 @@ TEST_F(EglOffscreen, ScreenshotFailuresSayWhatWentWrong) {
 } // namespace
 
 TEST(PngWriter, RefusesPixelDataThatDoesNotMatchTheSize) {
-    const fs::path png = fs::path(::testing::TempDir()) / ("laneway-png-mismatch-" + std::to_string(::getpid()) + ".png");
+    const laneway_test::TempDir temp("png");
+    const fs::path png = temp / "mismatch.png";
     std::string error;
     EXPECT_FALSE(lw::writePng(png.string(), 4, 4, std::vector<uint8_t>(4 * 4 * 3), &error));
     EXPECT_NE(error.find("48 bytes given for a 4x4 RGBA picture"), std::string::npos) << error;

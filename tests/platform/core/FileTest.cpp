@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,16 +12,8 @@ namespace {
 
 class FileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = testing::TempDir() + "laneway-file-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::string dir_;
+    laneway_test::TempDir temp_{"file"};
+    std::string dir_ = temp_.path().string();
 };
 
 // Binary bytes (NUL, CR LF, high bytes) and a size past one read chunk come

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -211,14 +213,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 class InputTimelineFiles : public ::testing::Test {
 protected:
-    void TearDown() override { std::filesystem::remove(path); }
     std::string write(const std::string& text) {
         std::ofstream(path) << text;
         return path.string();
     }
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("lw_input_timeline_" + std::to_string(::getpid()) +
-                                  "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
+    laneway_test::TempDir temp{"input-timeline"};
+    std::filesystem::path path = temp / "timeline.json";
 };
 
 TEST_F(InputTimelineFiles, LoadErrorsNameTheFile) {

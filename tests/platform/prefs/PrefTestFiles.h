@@ -10,28 +10,14 @@
 #include <string_view>
 #include <system_error>
 
+#include "support/TempDir.h"
+
 namespace lw::test {
 
 // A fresh folder per test under the gtest temp dir, removed afterwards.
-class PrefTestDir {
+class PrefTestDir : public laneway_test::TempDir {
 public:
-    PrefTestDir() {
-        std::string pattern = testing::TempDir() + "laneway-prefs-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
-        path_ = pattern;
-    }
-    ~PrefTestDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    PrefTestDir(const PrefTestDir&) = delete;
-    PrefTestDir& operator=(const PrefTestDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(std::string_view name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_{};
+    PrefTestDir() : TempDir("prefs") {}
 };
 
 inline std::string readBytes(const std::string& path) {

@@ -1,6 +1,8 @@
 // Process-wide Prefs access and the default store location.
 #include <gtest/gtest.h>
 
+#include "support/ScopedEnv.h"
+
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -57,29 +59,7 @@ TEST_F(PrefsTest, ForwardsEveryCallToTheInstalledStore) {
     EXPECT_EQ(cap.text(), "");
 }
 
-// Sets or unsets an environment variable for one test, restoring it after.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_ = nullptr;
-    std::optional<std::string> old_{};
-};
+using laneway_test::ScopedEnv;
 
 TEST(PrefsPath, FollowsXdgDataHomeThenHome) {
     struct Case {

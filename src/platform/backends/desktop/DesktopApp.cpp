@@ -1,16 +1,22 @@
-// The desktop frame loop (see the header for what it covers).
+// The desktop driver (see the header for what it covers): a GLFW window as
+// the App's backend.
 #include "platform/backends/desktop/DesktopApp.h"
 
+#include "platform/app/App.h"
+#include "platform/backends/Backend.h"
 #include "platform/backends/desktop/GlfwWindow.h"
+#include "platform/backends/native/NativeStore.h"
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
-#include "platform/core/StaticFields.h"
 #include "platform/core/World.h"
 #include "platform/gui/ScreenArea.h"
 #include "platform/input/GamepadMapper.h"
 #include "platform/input/InputBuilder.h"
-#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"
+#ifdef LANEWAY_HAS_OPENAL
+#include "platform/backends/openal/OpenALAudioBackend.h"
+#endif
 
 #include <GLES3/gl3.h>
 #define GLFW_INCLUDE_NONE
@@ -20,23 +26,6 @@
 
 namespace lw {
 namespace {
-
-// What the GLFW callbacks reach through the window's user pointer.
-struct EventTarget {
-    GlfwWindow* window = nullptr;
-    InputBuilder* input = nullptr;
-    // Where the cursor was as of the events handled so far. Buttons use it
-    // rather than glfwGetCursorPos, which asks where the pointer is now: a
-    // press followed quickly by a drag would otherwise land at the drag's end.
-    glm::dvec2 cursor{0.0};
-
-    glm::vec2 cursorPixels(double x, double y) const {
-        return ScreenArea::toGame(
-            GlfwWindow::toFramebufferPixels({x, y}, window->windowSize(), window->framebufferSize()));
-    }
-};
-
-EventTarget& target(GLFWwindow* w) { return *static_cast<EventTarget*>(glfwGetWindowUserPointer(w)); }
 
 std::optional<Key> gameKey(int glfwKey) {
     switch (glfwKey) {
@@ -57,32 +46,6 @@ std::optional<Key> gameKey(int glfwKey) {
     }
 }
 
-void onMouseButton(GLFWwindow* w, int button, int action, int /*mods*/) {
-    if (button != GLFW_MOUSE_BUTTON_LEFT) return;
-    EventTarget& t = target(w);
-    const glm::vec2 p = t.cursorPixels(t.cursor.x, t.cursor.y);
-    if (action == GLFW_PRESS)
-        t.input->mouseDown(p);
-    else if (action == GLFW_RELEASE)
-        t.input->mouseUp(p);
-}
-
-void onCursorPos(GLFWwindow* w, double x, double y) {
-    EventTarget& t = target(w);
-    t.cursor = {x, y};
-    t.input->mouseMove(t.cursorPixels(x, y));
-}
-
-void onKey(GLFWwindow* w, int key, int /*scancode*/, int action, int /*mods*/) {
-    const std::optional<Key> k = gameKey(key);
-    if (!k) return;
-    if (action == GLFW_PRESS)
-        target(w).input->keyDown(*k);
-    else if (action == GLFW_RELEASE)
-        target(w).input->keyUp(*k);
-    // GLFW_REPEAT: a held key is one press; the builder would ignore it anyway.
-}
-
 // The game is portrait: a window dragged wider than the reference page keeps
 // the game's screen at that shape in its middle, the 3D picture across the
 // whole window, and the screen's layout is done again for the new size.
@@ -93,14 +56,137 @@ void fitGameScreen(InputBuilder& input, int width, int height) {
     input.setScreenSize(int(game.width), int(game.height));
 }
 
-void onFramebufferSize(GLFWwindow* w, int width, int height) { fitGameScreen(*target(w).input, width, height); }
+class DesktopBackend final : public Backend {
+public:
+    DesktopBackend(GlfwWindow& window, const RunOptions& options, const RenderFrame& renderFrame)
+        : window_(window), options_(options), renderFrame_(renderFrame) {}
+    ~DesktopBackend() override { detachEvents(); }
 
-void warnHeadlessOnly(const HeadlessOptions& o) {
-    for (const auto& [given, name] : {std::pair{!o.inputFile.empty(), "--input"},
-                                      std::pair{!o.dumpFile.empty(), "--dump"},
-                                      std::pair{!o.screenshotFile.empty(), "--screenshot"}})
-        if (given) Log::warning("desktop", std::string(name) + " works with --headless only; ignored in the window");
-}
+    // The GLFW callbacks feed the builder as events arrive; pollEvents() lets
+    // them run.
+    void attachEvents(InputBuilder& input) {
+        input_ = &input;
+        GLFWwindow* handle = window_.handle();
+        glfwGetCursorPos(handle, &cursor_.x, &cursor_.y);
+        glfwSetWindowUserPointer(handle, this);
+        glfwSetMouseButtonCallback(handle, onMouseButton);
+        glfwSetCursorPosCallback(handle, onCursorPos);
+        glfwSetKeyCallback(handle, onKey);
+        glfwSetFramebufferSizeCallback(handle, onFramebufferSize);
+    }
+    void detachEvents() {
+        if (!input_) return;
+        GLFWwindow* handle = window_.handle();
+        glfwSetWindowUserPointer(handle, nullptr);
+        glfwSetMouseButtonCallback(handle, nullptr);
+        glfwSetCursorPosCallback(handle, nullptr);
+        glfwSetKeyCallback(handle, nullptr);
+        glfwSetFramebufferSizeCallback(handle, nullptr);
+        input_ = nullptr;
+    }
+
+    std::unique_ptr<PrefStore> openStore(std::string* notice) override { return openNativeStore(options_, notice); }
+
+    std::unique_ptr<AudioBackend> openAudio() override {
+#ifdef LANEWAY_HAS_OPENAL
+        return std::make_unique<OpenALAudioBackend>();
+#else
+        Log::warning("audio", "built without OpenAL: the game plays silently");
+        return nullptr;
+#endif
+    }
+
+    void describeScreen(InputBuilder& input) override {
+        const glm::ivec2 fb = window_.framebufferSize();
+        fitGameScreen(input, fb.x, fb.y);
+        input.setTouchScreen(false);
+    }
+
+    bool pollEvents(InputBuilder& input, World&, std::uint64_t frame) override {
+        if (frame > 0 && stopsAfter(frame)) return false;
+        window_.pollEvents();
+        pads_.update(GlfwWindow::gamepads(), input);
+        return !window_.shouldClose();
+    }
+
+    double now() const override { return glfwGetTime(); }
+
+    std::optional<double> nextFrameTime() override {
+        const double t = glfwGetTime();
+        if (!started_) {
+            // The first frame runs with a frame's worth, as on the page.
+            started_ = true;
+            start_ = previous_ = t;
+            return 1.0 / 60.0;
+        }
+        const double dt = t - previous_; // the world clamps long stalls itself
+        previous_ = t;
+        return dt;
+    }
+
+    void present(World& world) override {
+        const glm::ivec2 size = window_.framebufferSize();
+        glViewport(0, 0, size.x, size.y);
+        if (renderFrame_) renderFrame_(world, size.x, size.y);
+        window_.swapBuffers();
+    }
+
+private:
+    bool stopsAfter(std::uint64_t frames) const {
+        if (options_.frames > 0 && frames >= options_.frames) return true;
+        return options_.seconds > 0 && previous_ - start_ >= options_.seconds;
+    }
+
+    static DesktopBackend& of(GLFWwindow* w) { return *static_cast<DesktopBackend*>(glfwGetWindowUserPointer(w)); }
+
+    glm::vec2 cursorPixels(double x, double y) const {
+        return ScreenArea::toGame(
+            GlfwWindow::toFramebufferPixels({x, y}, window_.windowSize(), window_.framebufferSize()));
+    }
+
+    static void onMouseButton(GLFWwindow* w, int button, int action, int /*mods*/) {
+        if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+        DesktopBackend& b = of(w);
+        const glm::vec2 p = b.cursorPixels(b.cursor_.x, b.cursor_.y);
+        if (action == GLFW_PRESS)
+            b.input_->mouseDown(p);
+        else if (action == GLFW_RELEASE)
+            b.input_->mouseUp(p);
+    }
+
+    static void onCursorPos(GLFWwindow* w, double x, double y) {
+        DesktopBackend& b = of(w);
+        b.cursor_ = {x, y};
+        b.input_->mouseMove(b.cursorPixels(x, y));
+    }
+
+    static void onKey(GLFWwindow* w, int key, int /*scancode*/, int action, int /*mods*/) {
+        const std::optional<Key> k = gameKey(key);
+        if (!k) return;
+        if (action == GLFW_PRESS)
+            of(w).input_->keyDown(*k);
+        else if (action == GLFW_RELEASE)
+            of(w).input_->keyUp(*k);
+        // GLFW_REPEAT: a held key is one press; the builder would ignore it anyway.
+    }
+
+    static void onFramebufferSize(GLFWwindow* w, int width, int height) {
+        fitGameScreen(*of(w).input_, width, height);
+    }
+
+    GlfwWindow& window_;
+    const RunOptions& options_;
+    const RenderFrame& renderFrame_;
+    InputBuilder* input_ = nullptr;
+    GamepadMapper pads_;
+    // Where the cursor was as of the events handled so far. Buttons use it
+    // rather than glfwGetCursorPos, which asks where the pointer is now: a
+    // press followed quickly by a drag would otherwise land at the drag's end.
+    glm::dvec2 cursor_{0.0};
+    bool started_ = false;
+    double start_ = 0.0;
+    double previous_ = 0.0;
+};
 
 } // namespace
 
@@ -111,14 +197,13 @@ void clearToBackground(World& world, int /*width*/, int /*height*/) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
-int runDesktop(const HeadlessOptions& o, const RenderFrame& renderFrame) {
+int runDesktop(const RunOptions& o, const RenderFrame& renderFrame) {
     std::string error;
     auto content = Content::open(o.contentDir, &error);
     if (!content) {
         Log::error("content", error);
         return 1;
     }
-    warnHeadlessOnly(o);
 
     // The window comes before the preference store, so a machine without a
     // display falls back without having touched the saved progress.
@@ -128,65 +213,25 @@ int runDesktop(const HeadlessOptions& o, const RenderFrame& renderFrame) {
         return kNoDisplayExitCode;
     }
 
-    installNativePrefs(o);
-
+    DesktopBackend backend(*window, o, renderFrame);
     int exitCode = 0;
     {
-        World world(content.get(), o.seed);
-        const std::string scene = o.scene.empty() ? content->buildList().front() : o.scene;
-        bool ready = world.loadSceneNow(scene, &error);
-        // As in the headless runner: after the scene's create hooks, before its first frame.
-        for (size_t i = 0; ready && i < o.assignments.size(); ++i)
-            if (!StaticFields::set(o.assignments[i], &error)) {
-                Log::error("app", error);
-                ready = false;
-            }
-        if (!ready) {
-            exitCode = 1;
-        } else {
-            InputBuilder input;
-            const glm::ivec2 fb = window->framebufferSize();
-            fitGameScreen(input, fb.x, fb.y);
-            GamepadMapper pads;
-
-            EventTarget events{window.get(), &input};
-            GLFWwindow* handle = window->handle();
-            glfwGetCursorPos(handle, &events.cursor.x, &events.cursor.y);
-            glfwSetWindowUserPointer(handle, &events);
-            glfwSetMouseButtonCallback(handle, onMouseButton);
-            glfwSetCursorPosCallback(handle, onCursorPos);
-            glfwSetKeyCallback(handle, onKey);
-            glfwSetFramebufferSizeCallback(handle, onFramebufferSize);
-
-            const double start = glfwGetTime();
-            double previous = start;
-            uint64_t frame = 0;
-            while (!window->shouldClose()) {
-                window->pollEvents();
-                pads.update(GlfwWindow::gamepads(), input);
-                const double now = glfwGetTime();
-                const InputState state = input.snapshot();
-                world.frame(float(now - previous), &state); // the world clamps long stalls itself
-                previous = now;
-
-                const glm::ivec2 size = window->framebufferSize();
-                glViewport(0, 0, size.x, size.y);
-                if (renderFrame) renderFrame(world, size.x, size.y);
-                window->swapBuffers();
-
-                ++frame;
-                if (o.frames > 0 && frame >= o.frames) break;
-                if (o.seconds > 0 && now - start >= o.seconds) break;
-            }
-            // The callbacks point at locals of this block.
-            glfwSetWindowUserPointer(handle, nullptr);
-            glfwSetMouseButtonCallback(handle, nullptr);
-            glfwSetCursorPosCallback(handle, nullptr);
-            glfwSetKeyCallback(handle, nullptr);
-            glfwSetFramebufferSizeCallback(handle, nullptr);
+        App app(backend);
+        AppSettings settings;
+        settings.content = content.get();
+        settings.scene = o.scene;
+        settings.seed = o.seed;
+        settings.configure = App::assigning(o.assignments);
+        if (!app.init(settings, &error, &exitCode)) {
+            if (exitCode == 2) Log::error("app", error);
+            return exitCode;
         }
+        backend.attachEvents(app.input());
+        while (app.tick()) {
+        }
+        // The callbacks point at the App's input builder.
+        backend.detachEvents();
     }
-    Prefs::install(nullptr);
     ScreenArea::reset();
     return exitCode;
 }

@@ -1,15 +1,13 @@
 #pragma once
-// The desktop game: the real frame loop in a GLFW window, with real frame
-// time, mouse and keyboard input and the SQLite preference store.
+// The desktop game: the App in a GLFW window, with real frame time, mouse and
+// keyboard input, the SQLite preference store and OpenAL sound.
 //
-// Supports: the runner's content folder, scene, seed and preference options;
+// Supports: the run options (content folder, scene, seed, store, --set);
 //           --frames N / --seconds S to stop on its own (smoke tests); mouse
 //           (left button), Escape, arrows, WASD, Space and Enter; resizing
 //           and high-density screens.
-// Lacks:    a picture of the scene until the renderer fills renderFrame (the
-//           default only clears to the background colour); --input, --dump and
-//           --screenshot, which belong to the headless runner.
-#include "platform/backends/headless/HeadlessApp.h"
+// Lacks:    the headless runner's options (--input, --dump, --screenshot, ...).
+#include "platform/app/RunOptions.h"
 
 #include <functional>
 
@@ -32,8 +30,8 @@ void clearToBackground(World& world, int width, int height);
 
 // Opens the window and runs until it is closed (or until options.frames frames
 // / options.seconds seconds have passed, when given). Exit codes: 0 ok, 1 bad
-// content or scene, kNoDisplayExitCode with the log line
+// content or scene, 2 a bad --set, kNoDisplayExitCode with the log line
 // "[desktop] no display: <reason>" when no window can be opened.
-int runDesktop(const HeadlessOptions& options, const RenderFrame& renderFrame = clearToBackground);
+int runDesktop(const RunOptions& options, const RenderFrame& renderFrame = clearToBackground);
 
 } // namespace lw

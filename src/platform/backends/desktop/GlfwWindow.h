@@ -8,7 +8,8 @@
 // Lacks:    full screen, several windows, a desktop OpenGL fallback when the
 //           driver has no GLES 3.
 #include "platform/input/GamepadMapper.h"
-#include "platform/render/GraphicsContext.h"
+
+#include <glm/glm.hpp>
 
 #include <memory>
 #include <string>
@@ -25,20 +26,20 @@ struct WindowSettings {
     bool vsync = true;
 };
 
-class GlfwWindow final : public GraphicsContext {
+class GlfwWindow final {
 public:
     // Starts GLFW, opens the window with its context current on this thread.
     // Null and *error set (e.g. "X11: The DISPLAY environment variable is
     // missing") when there is no display, no GLES 3, or a window is already open.
     static std::unique_ptr<GlfwWindow> open(const WindowSettings& settings, std::string* error);
-    ~GlfwWindow() override; // closes the window and shuts GLFW down
+    ~GlfwWindow(); // closes the window and shuts GLFW down
     GlfwWindow(const GlfwWindow&) = delete;
     GlfwWindow& operator=(const GlfwWindow&) = delete;
 
-    bool makeCurrent() override;
-    glm::ivec2 framebufferSize() const override;
-    void swapBuffers() override;
-    bool isGles3() const override { return gles3_; }
+    bool makeCurrent();
+    glm::ivec2 framebufferSize() const;
+    void swapBuffers();
+    bool isGles3() const { return gles3_; }
 
     // Window units, which the cursor is reported in.
     glm::ivec2 windowSize() const;

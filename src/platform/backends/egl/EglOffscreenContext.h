@@ -7,7 +7,7 @@
 //           depth, 8-bit stencil), reading it back, writing it as a PNG.
 // Lacks:    resizing (make a new context), presenting anything, other EGL
 //           platforms (X11, Wayland, GBM, devices).
-#include "platform/render/GraphicsContext.h"
+#include <glm/glm.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -16,22 +16,22 @@
 
 namespace lw {
 
-class EglOffscreenContext final : public GraphicsContext {
+class EglOffscreenContext final {
 public:
     // Opens the surfaceless display, makes a width x height pbuffer and a
     // GLES 3 context on it, and makes that current on this thread. Null and
     // *error set when EGL, the surfaceless platform or a GLES 3 config is
     // missing, or the size is not positive.
     static std::unique_ptr<EglOffscreenContext> create(int width, int height, std::string* error);
-    ~EglOffscreenContext() override;
+    ~EglOffscreenContext();
     EglOffscreenContext(const EglOffscreenContext&) = delete;
     EglOffscreenContext& operator=(const EglOffscreenContext&) = delete;
 
-    bool makeCurrent() override;
-    glm::ivec2 framebufferSize() const override { return {width_, height_}; }
+    bool makeCurrent();
+    glm::ivec2 framebufferSize() const { return {width_, height_}; }
     // Nothing to present: waits for the drawing to finish so it can be read.
-    void swapBuffers() override;
-    bool isGles3() const override { return gles3_; }
+    void swapBuffers();
+    bool isGles3() const { return gles3_; }
 
     // GL_RENDERER, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
     const std::string& rendererName() const { return renderer_; }

@@ -7,6 +7,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "platform/core/File.h"
+
 #include <cstring>
 
 namespace lw {
@@ -31,7 +33,15 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     for (int y = 0; y < height; ++y)
         std::memcpy(topDown.data() + size_t(y) * stride, rowsBottomUp.data() + size_t(height - 1 - y) * stride,
                     stride);
-    if (!stbi_write_png(path.c_str(), width, height, 4, topDown.data(), int(stride)))
+    // Encoded in memory, then written with every write, flush and close
+    // checked: stb's own file writer ignores a full disk.
+    std::string png;
+    const auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), size_t(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, topDown.data(), int(stride)))
+        return fail("cannot write " + path + ": the picture could not be encoded");
+    if (!writeWholeFile(path, png))
         return fail("cannot write " + path + ": the file could not be created or filled");
     return true;
 }

@@ -8,8 +8,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include "platform/audio/ClipLibrary.h"
-#include "platform/audio/SoundRecipe.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/backends/web/LocalStoragePrefStore.h"
 #include "platform/backends/web/WebAudio.h"
 #include "platform/backends/web/WebPage.h"
@@ -21,7 +20,7 @@
 #include "platform/gui/ScreenArea.h"
 #include "platform/gui/ScreenImage.h"
 #include "platform/input/Haptics.h"
-#include "platform/prefs/Prefs.h"
+#include "platform/input/Input.h"
 #include "platform/tween/ReducedMotion.h"
 
 namespace lw {
@@ -41,6 +40,7 @@ EM_JS(void, lw_web_put_gui, (const char* json), { Module["lanewayGui"] = JSON.pa
 
 std::string WebApp::guiReport() {
     // CSS pixels from the page's top-left, the space the test taps in.
+    const World& world = app_.world();
     const Rect game = ScreenArea::gameRect(width_, height_);
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(options_.canvas.c_str(), &cssWidth, &cssHeight);
@@ -52,7 +52,7 @@ std::string WebApp::guiReport() {
     };
     std::string out = "{\"game\":" + css({0, 0, game.width, game.height}) + ",\"images\":[";
     bool first = true;
-    for (const ScreenImage* image : ScreenImage::allEnabled(*world_)) {
+    for (const ScreenImage* image : ScreenImage::allEnabled(world)) {
         if (!image->object().activeInScene() || !image->hasTexture() || !(image->color.a > 0.0f)) continue;
         std::string path;
         for (char c : image->object().path()) if (c != '"' && c != '\\') path += c;
@@ -61,7 +61,7 @@ std::string WebApp::guiReport() {
     }
     out += "],\"quads\":[";
     GuiDrawList list;
-    list.build(*world_, game.width, game.height);
+    list.build(world, game.width, game.height);
     first = true;
     for (const GuiQuad& q : list.quads()) {
         if (!(q.color.a > 0.0f) || q.rect.empty()) continue;
@@ -79,7 +79,7 @@ WebApp::~WebApp() {
     emscripten_set_webglcontextrestored_callback(options_.canvas.c_str(), nullptr, EM_FALSE, nullptr);
     renderer_.invalidate(); // the context goes with the page
     input_.detach();
-    world_.reset();
+    app_.shutdown();
     if (gl_ > 0) emscripten_webgl_destroy_context(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(gl_));
 }
 
@@ -93,7 +93,7 @@ bool WebApp::start(const WebOptions& options) {
     }
     // The first frame now rather than at the next animation frame, which can
     // be a tenth of a second away while the page is still settling.
-    app->frame();
+    app->app_.tick();
     running = app.get();
     emscripten_set_main_loop_arg(&WebApp::frameThunk, app.get(), 0, EM_FALSE);
     return true;
@@ -101,7 +101,7 @@ bool WebApp::start(const WebOptions& options) {
 
 bool WebApp::open(const WebOptions& options) {
     options_ = options;
-    startup_.push_back({"main", emscripten_get_now()});
+    mainAt_ = now();
     std::string error, pack;
     if (!WebPage::takeContentPack(&pack))
         error = options.contentName + ": the page did not download it";
@@ -112,10 +112,35 @@ bool WebApp::open(const WebOptions& options) {
         WebPage::fatal(kDataProblem);
         return false;
     }
+    contentAt_ = now();
 
-    startup_.push_back({"content", emscripten_get_now()});
     // Sized first: resizing later makes the browser allocate the buffers twice.
     fitCanvas();
+    if (!createContext()) return false;
+    glAt_ = now();
+
+    AppSettings settings;
+    settings.content = content_.get();
+    settings.scene = options.scene;
+    settings.seed = std::random_device{}();
+    // A bad value from the address is reported and skipped: the game still starts.
+    settings.configure = [assignments = options.assignments](std::string*) {
+        std::string why;
+        for (const std::string& assignment : assignments)
+            if (!StaticFields::set(assignment, &why)) Log::error("web", "set " + assignment + ": " + why);
+        return true;
+    };
+    int exitCode = 0;
+    if (!app_.init(settings, &error, &exitCode)) {
+        WebPage::fatal(kDataProblem);
+        return false;
+    }
+    Haptics::install(&WebPage::vibrate);
+    attachPageEvents();
+    return true;
+}
+
+bool WebApp::createContext() {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -130,44 +155,44 @@ bool WebApp::open(const WebOptions& options) {
     // a mid-range phone. At a ratio of 1 the steps are plain to see and the
     // canvas is a ninth of the size.
     attributes.antialias = emscripten_get_device_pixel_ratio() < 2.0 ? EM_TRUE : EM_FALSE;
-    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(options.canvas.c_str(), &attributes);
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(options_.canvas.c_str(), &attributes);
     if (gl <= 0) {
-        Log::error("gl", "cannot create a WebGL 2 context on " + options.canvas + " (code " + std::to_string(gl) + ")");
+        Log::error("gl", "cannot create a WebGL 2 context on " + options_.canvas + " (code " + std::to_string(gl) + ")");
         WebPage::fatal(kNoWebGL2);
         return false;
     }
     gl_ = gl;
     emscripten_webgl_make_context_current(gl);
     lw_web_expose_gl();
-
-    startup_.push_back({"WebGL", emscripten_get_now()});
-    // Before the world, so the voices it makes are the browser's.
-    WebAudio::start();
-
-    Prefs::install(std::make_unique<LocalStoragePrefStore>(std::string(LocalStoragePrefStore::kPrefix),
-                                                           [](std::string_view text) { WebPage::notice("prefs", text); }));
-
-    startup_.push_back({"sound and storage", emscripten_get_now()});
-    world_ = std::make_unique<World>(content_.get(), std::random_device{}());
-    const std::string scene = options.scene.empty() ? content_->buildList().front() : options.scene;
-    if (!world_->loadSceneNow(scene, &error)) {
-        WebPage::fatal(kDataProblem);
-        return false;
-    }
-    for (const std::string& assignment : options.assignments)
-        if (!StaticFields::set(assignment, &error)) Log::error("web", "set " + assignment + ": " + error);
-
-    startup_.push_back({"scene", emscripten_get_now()});
-    Haptics::install(&WebPage::vibrate);
-    builder_.setTouchScreen(WebPage::touchScreen());
-    input_.attach(options.canvas);
-    emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebApp::visibilityThunk);
-    emscripten_set_webglcontextlost_callback(options.canvas.c_str(), this, EM_FALSE,
-                                             &WebApp::contextLostThunk);
-    emscripten_set_webglcontextrestored_callback(options.canvas.c_str(), this, EM_FALSE,
-                                                 &WebApp::contextRestoredThunk);
     return true;
 }
+
+void WebApp::attachPageEvents() {
+    input_.attach(options_.canvas);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebApp::visibilityThunk);
+    emscripten_set_webglcontextlost_callback(options_.canvas.c_str(), this, EM_FALSE, &WebApp::contextLostThunk);
+    emscripten_set_webglcontextrestored_callback(options_.canvas.c_str(), this, EM_FALSE,
+                                                 &WebApp::contextRestoredThunk);
+}
+
+std::unique_ptr<PrefStore> WebApp::openStore(std::string* /*notice*/) {
+    // The store tells the page itself, as a banner over the game.
+    return std::make_unique<LocalStoragePrefStore>(std::string(LocalStoragePrefStore::kPrefix),
+                                                   [](std::string_view text) { WebPage::notice("prefs", text); });
+}
+
+std::unique_ptr<AudioBackend> WebApp::openAudio() { return WebAudio::start(); }
+
+void WebApp::describeScreen(InputBuilder& input) {
+    // The game's screen: the canvas less the safe-area insets (fitCanvas).
+    if (width_ > 0 && height_ > 0) {
+        const Rect game = ScreenArea::gameRect(width_, height_);
+        input.setScreenSize(int(game.width), int(game.height));
+    }
+    input.setTouchScreen(WebPage::touchScreen());
+}
+
+double WebApp::now() const { return emscripten_get_now() / 1000.0; }
 
 void WebApp::fitCanvas() {
     double cssWidth = 0, cssHeight = 0;
@@ -187,12 +212,12 @@ void WebApp::fitCanvas() {
     const double sx = double(width) / cssWidth, sy = double(height) / cssHeight;
     const Rect game = ScreenArea::update(width, height, {float(css.top * sy), float(css.right * sx),
                                                          float(css.bottom * sy), float(css.left * sx)});
-    builder_.setScreenSize(int(game.width), int(game.height));
+    app_.input().setScreenSize(int(game.width), int(game.height));
     input_.setScale(sx, sy);
     input_.setGameOrigin(game.x, double(height) - game.yMax());
 }
 
-void WebApp::frame() {
+std::optional<double> WebApp::nextFrameTime() {
     // Held sideways, the page covers the game with "Turn your phone upright":
     // the game waits behind it rather than driving on unseen, and comes back
     // as the page does from being hidden, without a jump in time.
@@ -200,71 +225,54 @@ void WebApp::frame() {
     if (sideways != sideways_) {
         sideways_ = sideways;
         if (sideways) input_.releaseAll(); // the finger that turned the phone lifts unseen
-        else builder_.appInterrupted();
+        else app_.input().appInterrupted();
         pacer_.restart();
     }
-    if (sideways_ && drewFirstFrame_) return;
+    if (sideways_ && drewFirstFrame_) return std::nullopt;
     // Without a picture the player cannot see the drive: it waits, and the
     // page says why, until the context is back.
-    if (contextLost_) return;
-
+    if (contextLost_) return std::nullopt;
     const std::optional<float> dt = pacer_.tick(emscripten_get_now() / 1000.0);
-    if (!dt) return;
+    if (!dt) return std::nullopt;
+    return double(*dt);
+}
+
+bool WebApp::pollEvents(InputBuilder&, World&, std::uint64_t) {
+    // Touches, mouse and keys reached the builder through WebInput's
+    // callbacks as they came; the canvas size is checked once a frame.
     fitCanvas();
     WebAudio::update();
     ReducedMotion::set(WebPage::reducedMotion());
     input_.pollGamepads();
+    return true;
+}
 
-    const InputState input = builder_.snapshot();
-    echo_.observe(input);
-    world_->frame(*dt, &input);
+void WebApp::present(World& world) {
+    echo_.observe(Input::state());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    renderer_.render(*world_, width_, height_);
-
-    ++frames_;
+    renderer_.render(world, width_, height_);
     if (!drewFirstFrame_) {
         drewFirstFrame_ = true;
-        // Where the time to the first frame went, in ms after navigation:
-        // "main" is when the code was downloaded, compiled and running.
         glFinish(); // what the frame costs, not just the queueing of it
-        startup_.push_back({"first frame", emscripten_get_now()});
-        std::string line = "started (ms after navigation):";
-        for (const auto& [what, at] : startup_)
-            line += std::string(&what == &startup_.front().first ? " " : ", ") + what + " " + std::to_string(int(at + 0.5));
-        Log::info("web", line);
+        logStartup();
         WebPage::firstFrameDrawn();
-    } else if (frames_ >= kClipsAtFrame && !clipsDone_) {
-        makeSomeClips();
     }
 }
 
-void WebApp::makeSomeClips() {
-    // Every sound is made now rather than on its first play mid-game, but only
-    // once the first frames are on screen, and a few at a time: all of them
-    // take a tenth of a second or two, which neither the first frame nor a
-    // tap on it should wait for. A sound played before then is made when it
-    // is played.
-    const double started = emscripten_get_now();
-    if (frames_ == kClipsAtFrame) {
-        std::string error;
-        auto names = SoundRecipe::list(*content_, &error);
-        if (!names) Log::error("audio", "no sounds: " + error);
-        clipsToMake_ = names ? std::move(*names) : std::vector<std::string>{};
-        clipsMade_ = 0;
-    }
-    ClipLibrary& clips = ClipLibrary::shared();
-    do {
-        if (clipsMade_ == clipsToMake_.size()) break;
-        const std::string& name = clipsToMake_[clipsMade_++];
-        if (!clips.find(name) && !clips.get(name, content_.get())) ++clipsFailed_;
-    } while (emscripten_get_now() - started < kClipMsPerFrame);
-    clipsMs_ += emscripten_get_now() - started;
-    if (clipsMade_ < clipsToMake_.size()) return;
-    clipsDone_ = true;
-    Log::info("audio", std::to_string(clips.names().size()) + " sounds made in " + std::to_string(int(clipsMs_ + 0.5)) +
-                           " ms over " + std::to_string(frames_ - kClipsAtFrame + 1) + " frames" +
-                           (clipsFailed_ ? ", " + std::to_string(clipsFailed_) + " failed" : ""));
-    clipsToMake_.clear();
+void WebApp::logStartup() {
+    // Where the time to the first frame went, in ms after navigation: "main"
+    // is when the code was downloaded, compiled and running.
+    std::string line = "started (ms after navigation):";
+    auto add = [&line](const char* what, double seconds) {
+        line += std::string(line.back() == ':' ? " " : ", ") + what + " " + std::to_string(int(seconds * 1000 + 0.5));
+    };
+    add("main", mainAt_);
+    add("content", contentAt_);
+    add("WebGL", glAt_);
+    for (const auto& [what, at] : app_.startupSteps())
+        if (std::string_view(what) != "start") add(what, at);
+    add("first frame", now());
+    Log::info("web", line);
 }
 
 void WebApp::pageHidden(bool hidden) {
@@ -276,13 +284,13 @@ void WebApp::pageHidden(bool hidden) {
         WebAudio::suspend();
     } else {
         pacer_.restart();
-        builder_.appInterrupted(); // a drive opens its pause page
+        app_.input().appInterrupted(); // a drive opens its pause page
         emscripten_resume_main_loop();
         WebAudio::resume();
     }
 }
 
-void WebApp::frameThunk(void* app) { static_cast<WebApp*>(app)->frame(); }
+void WebApp::frameThunk(void* app) { static_cast<WebApp*>(app)->app_.tick(); }
 
 int WebApp::contextLostThunk(int, const void*, void* app) {
     auto* self = static_cast<WebApp*>(app);
@@ -299,7 +307,7 @@ int WebApp::contextRestoredThunk(int, const void*, void* app) {
     self->renderer_.invalidate();
     self->contextLost_ = false;
     self->pacer_.restart();
-    self->builder_.appInterrupted();
+    self->app_.input().appInterrupted();
     WebPage::pictureLost(false);
     emscripten_webgl_make_context_current(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(self->gl_));
     Log::info("gl", "the WebGL context is back");

@@ -1,8 +1,9 @@
 #pragma once
-// The browser backend: the page's frame loop. It opens the content pack the page downloaded,
-// the preference store and a WebGL2 context on the page's canvas, loads the
-// start-up scene and then runs World::frame from the browser's animation frames
-// (at most 60 a second), with touch, mouse and keys from WebInput.
+// The browser driver: the App on the page. It opens the content pack the page
+// downloaded and a WebGL2 context on the page's canvas, starts the App (the
+// localStorage store, sound through Web Audio, the start-up scene)
+// and then turns the App's loop from the browser's animation frames (at most
+// 60 a second), with touch, mouse and keys from WebInput.
 //
 // The canvas fills the viewport at the device pixel ratio; its backing size is
 // checked every frame, which also catches rotations and zoom. While the page is
@@ -19,15 +20,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "platform/app/App.h"
+#include "platform/backends/Backend.h"
 #include "platform/backends/gl/GlRenderer.h"
 #include "platform/backends/web/FramePacer.h"
 #include "platform/backends/web/TapEcho.h"
 #include "platform/backends/web/WebInput.h"
 #include "platform/gui/ScreenArea.h"
-#include "platform/input/InputBuilder.h"
 
 struct EmscriptenVisibilityChangeEvent;
 
@@ -43,27 +44,38 @@ struct WebOptions {
     std::vector<std::string> assignments; // "field=value", after the scene's create hooks (StaticFields::set)
 };
 
-class WebApp {
+class WebApp final : public Backend {
 public:
     // Starts the game on the page and returns; the browser then drives the
     // frames. False (the page says why) when the game cannot start.
     static bool start(const WebOptions& options);
 
-    ~WebApp();
-    uint64_t frames() const { return frames_; }
-    const World& world() const { return *world_; }
+    ~WebApp() override;
+    uint64_t frames() const { return app_.frames(); }
+    const World& world() const { return app_.world(); }
     // For the browser test: the game rectangle, the screen images showing
     // (by path) and every GUI quad, in CSS pixels from the page's top-left.
     std::string guiReport();
     WebApp(const WebApp&) = delete;
     WebApp& operator=(const WebApp&) = delete;
 
+    // The Backend the App runs on.
+    std::unique_ptr<PrefStore> openStore(std::string* notice) override;
+    std::unique_ptr<AudioBackend> openAudio() override;
+    void describeScreen(InputBuilder& input) override;
+    bool pollEvents(InputBuilder& input, World& world, std::uint64_t frame) override;
+    double now() const override;
+    std::optional<double> nextFrameTime() override;
+    void present(World& world) override;
+
 private:
     WebApp();
     bool open(const WebOptions& options);
-    void frame();
+    bool createContext();
+    void attachPageEvents();
     void fitCanvas();
     void pageHidden(bool hidden);
+    void logStartup();
 
     static void frameThunk(void* app);
     static int visibilityThunk(int type, const EmscriptenVisibilityChangeEvent* event, void* app);
@@ -72,9 +84,8 @@ private:
 
     WebOptions options_;
     std::unique_ptr<Content> content_;
-    std::unique_ptr<World> world_;
-    InputBuilder builder_;
-    WebInput input_{builder_};
+    App app_{*this};
+    WebInput input_{app_.input()};
     FramePacer pacer_;
     TapEcho echo_;
     intptr_t gl_ = 0;     // the WebGL context handle
@@ -83,16 +94,7 @@ private:
     bool drewFirstFrame_ = false;
     bool sideways_ = false;
     SafeInsets insets_;   // CSS pixels, as last read
-    uint64_t frames_ = 0; // game frames run
-    std::vector<std::pair<const char*, double>> startup_; // when each step of the start was done
-    static constexpr uint64_t kClipsAtFrame = 3;
-    static constexpr double kClipMsPerFrame = 6; // then the next sound waits for the next frame
-    void makeSomeClips();
-    std::vector<std::string> clipsToMake_;
-    size_t clipsMade_ = 0;
-    int clipsFailed_ = 0;
-    double clipsMs_ = 0;
-    bool clipsDone_ = false;
+    double mainAt_ = 0, contentAt_ = 0, glAt_ = 0; // when the code ran, the pack was open, the context made
     GlRenderer renderer_;
     bool contextLost_ = false;
 };

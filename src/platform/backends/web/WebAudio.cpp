@@ -62,9 +62,10 @@ bool wasRunning = false;
 
 namespace lw {
 
-void WebAudio::start() {
-    AudioBackend::install(std::make_unique<WebAudioBackend>());
+std::unique_ptr<AudioBackend> WebAudio::start() {
+    auto backend = std::make_unique<WebAudioBackend>();
     lw_audio_listen();
+    return backend;
 }
 
 void WebAudio::suspend() { lw_audio_suspend(); }

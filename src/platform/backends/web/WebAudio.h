@@ -12,15 +12,18 @@
 // While the page is hidden the sound is held (suspend()); coming back
 // (visibilitychange, or pageshow from the back-forward cache) starts it again.
 // A browser that still wants a touch for that gets it from the listeners.
+#include <memory>
 #include <string>
 
 namespace lw {
 
+class AudioBackend;
+
 class WebAudio {
 public:
-    // Installs the Web Audio backend for the whole process and starts listening
-    // for the player's first touch, click or key.
-    static void start();
+    // The Web Audio backend for the App to install, once it listens for the
+    // player's first touch, click or key.
+    static std::unique_ptr<AudioBackend> start();
     // The page went out of sight / came back.
     static void suspend();
     static void resume();

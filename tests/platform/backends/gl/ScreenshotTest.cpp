@@ -2,6 +2,9 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include "support/RunnerProcess.h"
+#include "support/TempDir.h"
+
 #if defined(LANEWAY_HAS_GL) && defined(LANEWAY_HAS_EGL)
 
 #include "platform/backends/egl/EglOffscreenContext.h"
@@ -21,22 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
+using laneway_test::RunResult;
 
-RunResult runner(const std::string& args) {
-    RunResult r;
-    FILE* p = popen((std::string(LANEWAY_RUNNER) + " " + args + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+RunResult runner(const std::string& args) { return laneway_test::runRunnerArgs(args); }
 
 class Screenshot : public ::testing::Test {
 protected:
@@ -44,21 +34,16 @@ protected:
         std::string error;
         if (!lw::EglOffscreenContext::create(4, 4, &error))
             GTEST_SKIP() << "no EGL surfaceless OpenGL ES 3 context on this machine: " << error;
-        dir = fs::path(::testing::TempDir()) / ("laneway-screenshot-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
     }
-    void TearDown() override {
-        if (!dir.empty()) fs::remove_all(dir);
-    }
-    fs::path dir;
+    laneway_test::TempDir temp{"screenshot"};
+    fs::path dir = temp.path();
 };
 
 TEST_F(Screenshot, OfTheRenderTestSceneIsAFullPictureOfTheRunsScreen) {
     const fs::path png = dir / "street.png";
     const RunResult r = runner("--headless --scene RenderTest --frames 3 --memory-prefs --screenshot " + png.string());
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(r.log.find("error"), std::string::npos) << r.log;
 
     int w = 0, h = 0, channels = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> image(stbi_load(png.c_str(), &w, &h, &channels, 4), stbi_image_free);
@@ -83,12 +68,18 @@ TEST_F(Screenshot, OfTheRenderTestSceneIsAFullPictureOfTheRunsScreen) {
 }
 
 TEST_F(Screenshot, ThatCannotBeWrittenFailsTheRunAndSaysWhy) {
-    const fs::path png = dir / "no-such-folder" / "shot.png";
-    const RunResult r = runner("--headless --scene RenderTest --frames 1 --memory-prefs --screenshot " + png.string());
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("[render] error: --screenshot: "), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("no-such-folder"), std::string::npos) << r.output;
-    EXPECT_FALSE(fs::exists(png));
+    // A folder that is not there, and a device that is always full (every
+    // write fails, which a writer that does not check would call success).
+    const fs::path missing = dir / "no-such-folder" / "shot.png";
+    for (const fs::path& png : {missing, fs::path("/dev/full")}) {
+        SCOPED_TRACE(png.string());
+        if (png == "/dev/full" && !fs::exists(png)) continue;
+        const RunResult r = runner("--headless --scene RenderTest --frames 1 --memory-prefs --screenshot " + png.string());
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.log.find("[render] error: --screenshot: cannot write " + png.string()), std::string::npos)
+            << r.log;
+    }
+    EXPECT_FALSE(fs::exists(missing));
 }
 
 } // namespace
