@@ -13,6 +13,10 @@ LW_REGISTER_SERVICE(TextureLibrary);
 
 TextureLibrary& TextureLibrary::of(const World& world) { return world.service<TextureLibrary>(); }
 
+bool TextureLibrary::letUploadedPixelsGo_ = false;
+
+void TextureLibrary::setLetUploadedPixelsGo(bool letGo) { letUploadedPixelsGo_ = letGo; }
+
 void TextureLibrary::loadContent() {
     if (contentLoaded_) return;
     contentLoaded_ = true;
@@ -100,8 +104,10 @@ const Texture* TextureLibrary::find(std::string_view name) {
     if (!e->baked) {
         if (e->recipe) {
             const bool needsFont = !e->recipe->label.empty();
-            const auto font = needsFont ? Font::get(world_.content()) : nullptr;
+            auto font = needsFont ? Font::get(world_.content()) : nullptr;
             e->baked = std::make_unique<Texture>(bakeTexture(*e->recipe, font.get()));
+            if (letUploadedPixelsGo_)
+                e->baked->setRemake([recipe = *e->recipe, font = std::move(font)] { return bakeTexture(recipe, font.get()); });
         } else {
             e->baked = std::make_unique<Texture>(Texture::checker(std::string(name), e->size.x, e->size.y));
         }

@@ -45,6 +45,13 @@ public:
 
     static constexpr int fallbackSize = 64;
 
+    // Recipe textures baked from now on drop their pixels once the renderer has
+    // uploaded them and bake them again if they are read later (Texture::setRemake).
+    // The page turns this on: its memory only grows, and a GPU copy of every
+    // texture besides the baked pixels was most of it. Off by default: tools and
+    // desktops keep the pixels.
+    static void setLetUploadedPixelsGo(bool letGo);
+
 private:
     enum class Source { Recipe, Code, Broken, Unknown };
     struct Entry {
@@ -57,6 +64,7 @@ private:
     void loadContent();
     Entry* entry(std::string_view name);
 
+    static bool letUploadedPixelsGo_;
     World& world_;
     bool contentLoaded_ = false;
     std::map<std::string, Entry, std::less<>> entries_;

@@ -271,7 +271,8 @@ struct GlRenderer::Impl {
         GLuint id = 0;
         std::string name;
         int width = 0, height = 0;
-        const void* data = nullptr;
+        const void* data = nullptr; // font atlases: the coverage uploaded
+        uint64_t content = 0;       // textures: the Texture::contentId uploaded
         uint64_t lastUsed = 0;
     };
 
@@ -536,7 +537,7 @@ GLuint GlRenderer::Impl::textureOnGpu(const Texture* t) {
     // The same address with another name, size or pixel store is another texture
     // (one replaced in the library): upload it again.
     if (g.id && g.name == t->name() && g.width == t->dataWidth() && g.height == t->dataHeight() &&
-        g.data == t->pixels().data())
+        g.content == t->contentId())
         return g.id;
     const int w = t->dataWidth(), h = t->dataHeight();
     if (w <= 0 || h <= 0 || t->pixels().size() != size_t(w) * size_t(h) * 4) {
@@ -544,7 +545,7 @@ GLuint GlRenderer::Impl::textureOnGpu(const Texture* t) {
         g.name = t->name();
         g.width = w;
         g.height = h;
-        g.data = t->pixels().data();
+        g.content = t->contentId();
         if (!g.id) glGenTextures(1, &g.id);
         glBindTexture(GL_TEXTURE_2D, g.id);
         const uint8_t texel[4] = {255, 255, 255, 255};
@@ -565,7 +566,9 @@ GLuint GlRenderer::Impl::textureOnGpu(const Texture* t) {
     g.name = t->name();
     g.width = w;
     g.height = h;
-    g.data = t->pixels().data();
+    g.content = t->contentId();
+    pm = {};
+    t->uploaded(); // the GPU copy stands for the pixels now, where the texture can be remade
     return g.id;
 }
 

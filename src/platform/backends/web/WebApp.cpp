@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/TextureLibrary.h"
 
 namespace lw {
 namespace {
@@ -99,6 +100,8 @@ bool WebApp::open(const WebOptions& options) {
     gl_ = gl;
     emscripten_webgl_make_context_current(gl);
     lw_web_expose_gl();
+    // Page memory: a texture's pixels go once WebGL has them (baked again if needed).
+    TextureLibrary::setLetUploadedPixelsGo(true);
 
     startup_.push_back({"WebGL", emscripten_get_now()});
     // Before the world, so the voices it makes are the browser's.
