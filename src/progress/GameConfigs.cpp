@@ -1,6 +1,7 @@
 #include "progress/GameConfigs.h"
 
 #include "platform/prefs/Prefs.h"
+#include "platform/render/TextureLibrary.h"
 
 LW_REGISTER_COMPONENT(GameConfigs);
 LW_STATIC_FIELD(GameConfigs, mee);
@@ -13,6 +14,8 @@ void GameConfigs::onCreate() {
 
 void GameConfigs::onFirstFrame() {
     invoke("LoadMenu", 1.0f);
+    // The menu's textures are baked in the second before it opens (where the engine is told to).
+    lw::TextureLibrary::of(world()).prepareScene("Menu");
     if (!lw::Prefs::hasKey("isFirstTime")) lw::Prefs::setInt("isFirstTime", 1);
 }
 

@@ -193,6 +193,39 @@ TEST(TextureRecipes, UploadedPixelsGoAndComeBackTheSame) {
     EXPECT_NE(copy.contentId(), added->contentId()) << "a copy is another texture to the renderer";
 }
 
+// Where the engine is told to, the textures a scene names (in its own file and
+// in the templates it places) are baked over the following frames within a
+// budget; names that are no texture and textures already baked are left alone.
+TEST(TextureRecipes, AScenesTexturesAreBakedAheadOverFrames) {
+    std::string error;
+    auto content = Content::open(LANEWAY_CONTENT_DIR, &error);
+    ASSERT_TRUE(content) << error;
+    World w(content.get());
+    auto& lib = TextureLibrary::of(w);
+    lib.prepareScene("Menu");
+    EXPECT_EQ(lib.preparing(), 0u) << "off unless turned on";
+    struct Ahead {
+        Ahead() { TextureLibrary::setPrepareAhead(true); }
+        ~Ahead() { TextureLibrary::setPrepareAhead(false); }
+    } ahead;
+    lib.prepareScene("Menu");
+    const size_t wanted = lib.preparing();
+    EXPECT_GT(wanted, 5u) << "the menu names its buttons and panels";
+    lib.prepareScene("Menu");
+    EXPECT_EQ(lib.preparing(), wanted) << "each texture once";
+    lib.prepareScene("NoSuchScene");
+    EXPECT_EQ(lib.preparing(), wanted);
+    int frames = 0;
+    while (lib.preparing() > 0 && frames < 1000) {
+        w.frame(1.0f / 60.0f);
+        ++frames;
+    }
+    EXPECT_EQ(lib.preparing(), 0u);
+    EXPECT_GT(frames, 1) << "spread over frames, not one";
+    lib.prepareScene("Menu");
+    EXPECT_EQ(lib.preparing(), 0u) << "all baked now";
+}
+
 TEST(TextureRecipes, ShippedRecipesAllBake) {
     std::string error;
     auto content = Content::open(LANEWAY_CONTENT_DIR, &error);

@@ -102,6 +102,8 @@ bool WebApp::open(const WebOptions& options) {
     lw_web_expose_gl();
     // Page memory: a texture's pixels go once WebGL has them (baked again if needed).
     TextureLibrary::setLetUploadedPixelsGo(true);
+    // Long tasks: a scene's textures are baked over the frames before it opens.
+    TextureLibrary::setPrepareAhead(true);
 
     startup_.push_back({"WebGL", emscripten_get_now()});
     // Before the world, so the voices it makes are the browser's.
