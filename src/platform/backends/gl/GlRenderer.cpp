@@ -197,6 +197,7 @@ GLuint GlRenderer::Impl::textureOnGpu(const Texture* t) {
     g.content = t->contentId();
     pm = {};
     t->uploaded(); // the GPU copy stands for the pixels now, where the texture can be remade
+    g.onlyCopy = !t->holdsPixels();
     return g.id;
 }
 
@@ -244,7 +245,7 @@ void GlRenderer::Impl::sweep() {
         }
     }
     for (auto it = textures.begin(); it != textures.end();) {
-        if (it->second.lastUsed + kKeepUnused < frame) {
+        if (it->second.lastUsed + kKeepUnused < frame && !it->second.onlyCopy) {
             glDeleteTextures(1, &it->second.id);
             it = textures.erase(it);
         } else {

@@ -99,6 +99,9 @@ struct GlRenderer::Impl {
         int width = 0, height = 0;
         const void* data = nullptr; // font atlases: the coverage uploaded
         uint64_t content = 0;       // textures: the Texture::contentId uploaded
+        // The texture let its pixels go: this copy stays (no sweep), or the
+        // next draw would have to bake it again in the middle of play.
+        bool onlyCopy = false;
         uint64_t lastUsed = 0;
     };
 
