@@ -244,18 +244,23 @@ function(laneway_web_node_program target)
 endfunction()
 
 # --- The per-frame hot path at -O2 ---------------------------------------------
-# Everything else stays -Os for the download. These files run for hundreds of
-# objects every frame (transforms, wheels, traffic, flashing lights), and at -Os
-# clang leaves GLM's small vector and quaternion functions as calls: the
-# busiest mission's game logic took 0.20 ms a frame in wasm with everything at
-# -Os and 0.11 ms with these four at -O2, for 4 KB more gzip. The physics step
-# is left out: its loops make no small calls any more, and -O2 there bought
-# 0.025 ms for 11 KB. -finline-functions is needed as well: with -Os earlier on
-# the command line, clang keeps its "no inlining of functions not marked
-# inline" even after a later -O2. No coroutines in these files (see the -O2
-# crash above).
+# Everything else stays -Os for the download. At -Os clang leaves GLM's small
+# vector and quaternion functions, libc++'s iterators and the one-line engine
+# calls as calls; these files run them for hundreds of objects every frame.
+# Chosen by a profile of the busiest mission's frame in wasm (bench/standalone/
+# driving_frame.cpp linked with --profiling-funcs, under node --cpu-prof) and
+# measured file by file against the size (docs/web.md, "What runs at -O2"):
+# the world's frame loop, component enabling, transforms, the physics step and
+# its grid, wheels, traffic, flashing lights. -finline-functions is needed as
+# well: with -Os earlier on the command line, clang keeps its "no inlining of
+# functions not marked inline" even after a later -O2. No coroutines are
+# defined in these files (see the -O2 crash above).
 file(GLOB LANEWAY_WEB_HOT_PATH CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/platform/core/World.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/core/Component.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/core/Transform.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/physics/PhysicsWorld.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/physics/BroadPhase.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/render/LightFlasher.cpp
   ${CMAKE_SOURCE_DIR}/src/driving/BackGroundCars.cpp
   ${CMAKE_SOURCE_DIR}/src/driving/Wheels.cpp)

@@ -1,6 +1,7 @@
 #include "progress/GameConfigs.h"
 
 #include "platform/prefs/Prefs.h"
+#include "platform/render/TextureLibrary.h"
 #include "progress/ProgressRecord.h"
 
 LW_REGISTER_COMPONENT(GameConfigs);
@@ -20,6 +21,8 @@ void GameConfigs::onDestroy() {
 
 void GameConfigs::onFirstFrame() {
     invoke("LoadMenu", 1.0f);
+    // The menu's textures are baked in the second before it opens (where the engine is told to).
+    lw::TextureLibrary::of(world()).prepareScene("Menu");
     if (!lw::Prefs::hasKey(ProgressRecord::isFirstTimeKey)) lw::Prefs::setInt(ProgressRecord::isFirstTimeKey, 1);
 }
 

@@ -2,6 +2,8 @@
 
 #include "progress/LoadingText.h"
 
+#include "platform/render/TextureLibrary.h"
+
 #include <algorithm>
 
 LW_REGISTER_COMPONENT(Loading);
@@ -27,6 +29,9 @@ void Loading::onFirstFrame() {
     // A paused scene may have been left through here: the wait must run.
     world().setTimeScale(1.0f);
     invoke("After", minimumDisplayTime);
+    // The next scene's textures are baked while this screen shows (where the
+    // engine is told to), not all in the frame that first draws it.
+    lw::TextureLibrary::of(world()).prepareScene(levelname);
 }
 
 void Loading::After() { loadGame = true; }

@@ -40,6 +40,31 @@ test('a first visit by touch: menu, garage tutorial, a won first mission, back t
   const lines = [];
   page.on('console', (m) => lines.push(m.text()));
   page.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
+  // What the page costs over the journey: the longest main-thread tasks
+  // (Chromium's "longtask" entries, over 50 ms) and the WebAssembly memory's
+  // size at each step. Recorded in the output, not asserted: the machine's
+  // load sets the times.
+  await page.addInitScript(() => {
+    window.lanewayLongTasks = [];
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) window.lanewayLongTasks.push([Math.round(e.startTime), Math.round(e.duration)]);
+    }).observe({ type: 'longtask', buffered: true });
+    const streaming = WebAssembly.instantiateStreaming;
+    WebAssembly.instantiateStreaming = async (...args) => {
+      const result = await streaming.apply(WebAssembly, args);
+      window.lanewayMemory = result.instance.exports.memory || Object.values(result.instance.exports)
+        .find((v) => v instanceof WebAssembly.Memory);
+      return result;
+    };
+  });
+  const steps = [];
+  const measure = async (step) => {
+    const [now, mb, tasks] = await page.evaluate(() =>
+      [performance.now(), window.lanewayMemory ? window.lanewayMemory.buffer.byteLength / 1048576 : 0,
+        window.lanewayLongTasks.splice(0)]);
+    const longest = tasks.reduce((m, t) => Math.max(m, t[1]), 0);
+    steps.push({ step, at: Math.round(now), memoryMB: mb, longTasks: tasks.length, longestMs: longest });
+  };
   const cdp = await context.newCDPSession(page);
   // Console lines are awaited in order: each search starts after the last hit.
   let seen = 0;
@@ -77,12 +102,14 @@ test('a first visit by touch: menu, garage tutorial, a won first mission, back t
     await page.goto(server.url + '/');
     await waitForLine('[progress] start-up opens "Menu"', 30000);
     await page.waitForTimeout(2500); // the menu's buttons slide in
+    await measure('menu');
     await tap(400, 422);
     await waitForLine('[ui] MenuPlay');
     // The menu's music sounds through the page's own Web Audio voices.
     await page.waitForFunction(() => Module.lanewayAudioPlaying() > 0, null, { timeout: 5000 });
     await waitForLine('loading screen opens "Garage"', 30000);
     await page.waitForTimeout(2000); // the tutorial's hand comes up after a second
+    await measure('garage');
     await tap(590, 350);
     await waitForLine('[ui] BuyGold');
     await page.waitForTimeout(1500);
@@ -97,16 +124,25 @@ test('a first visit by touch: menu, garage tutorial, a won first mission, back t
     // Each prompt slows the game and then freezes it until its swipe.
     for (const [prompt, dx, dy] of [['forLeft', -1, 0], ['forRight', 1, 0], ['forJumpUp', 0, 1]]) {
       await waitForLine(`[tutorial] prompt ${prompt}`, 90000);
+      if (prompt === 'forLeft') await measure('drive');
       await page.waitForTimeout(600);
       await swipe(dx, dy);
     }
     await waitForLine('EndTrigger', 90000);
+    await measure('drive, to the end');
     await page.waitForTimeout(4000); // the completed page and its buttons pop in
     const shot = await page.screenshot({ type: 'png' });
     assert.ok(shot.length > 10000, 'the completed page is a real picture');
     await tap(400, 400);
     await waitForLine('[ui] next');
     await waitForLine('loading screen opens "Garage"', 30000);
+    await page.waitForTimeout(2000);
+    await measure('garage again');
+    const peakMB = Math.max(...steps.map((s) => s.memoryMB));
+    const longestMs = Math.max(...steps.map((s) => s.longestMs));
+    console.log(`[journey] WebAssembly memory ${steps.map((s) => s.memoryMB.toFixed(0)).join(' -> ')} MB ` +
+      `(peak ${peakMB.toFixed(0)} MB); longest main-thread task ${longestMs} ms; by step ${JSON.stringify(steps)}`);
+    assert.ok(peakMB > 0, 'the WebAssembly memory was found');
 
     const stored = () =>
       page.evaluate(() =>

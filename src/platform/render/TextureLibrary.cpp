@@ -6,12 +6,84 @@
 #include "platform/render/Font.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace lw {
 
 LW_REGISTER_SERVICE(TextureLibrary);
 
 TextureLibrary& TextureLibrary::of(const World& world) { return world.service<TextureLibrary>(); }
+
+bool TextureLibrary::letUploadedPixelsGo_ = false;
+
+void TextureLibrary::setLetUploadedPixelsGo(bool letGo) { letUploadedPixelsGo_ = letGo; }
+
+bool TextureLibrary::prepareAhead_ = false;
+
+void TextureLibrary::setPrepareAhead(bool on) { prepareAhead_ = on; }
+
+void TextureLibrary::namesIn(const nlohmann::json& value, int depth, std::vector<std::string>* seenTemplates) {
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (auto it = entries_.find(text); it != entries_.end()) {
+            if (it->second.recipe && !it->second.baked &&
+                std::find(preparing_.begin(), preparing_.end(), text) == preparing_.end())
+                preparing_.push_back(text);
+            return;
+        }
+        // A template the scene places: its textures too (one level down is
+        // where the game's are; deeper ones bake at their first draw as before).
+        const Content* content = world_.content();
+        if (depth > 0 || !content || text.empty() ||
+            std::find(seenTemplates->begin(), seenTemplates->end(), text) != seenTemplates->end())
+            return;
+        seenTemplates->push_back(text);
+        std::string file, error;
+        if (!content->readFile("templates/" + text + ".json", &file, &error)) return;
+        if (auto json = parseJson(file, text, &error)) namesIn(*json, depth + 1, seenTemplates);
+    } else if (value.is_structured()) {
+        // Objects and components that start hidden (a pause page, the results)
+        // bake when they first show, as before: baked ahead, their pixels would
+        // wait in memory for a draw that may never come.
+        if (value.is_object())
+            for (const char* flag : {"active", "enabled"})
+                if (auto it = value.find(flag); it != value.end() && it->is_boolean() && !it->get<bool>()) return;
+        for (const auto& item : value) namesIn(item, depth, seenTemplates);
+    }
+}
+
+void TextureLibrary::prepareScene(std::string_view scene) {
+    const Content* content = world_.content();
+    if (!prepareAhead_ || !content) return;
+    loadContent();
+    std::string file, error;
+    const std::string name = "scenes/" + std::string(scene) + ".json";
+    if (!content->readFile(name, &file, &error)) return; // the scene change itself reports it
+    auto json = parseJson(file, name, &error);
+    if (!json) return;
+    std::vector<std::string> seenTemplates;
+    namesIn(*json, 0, &seenTemplates);
+    preparedBytes_ = 0;
+}
+
+void TextureLibrary::animate(World&) {
+    if (preparing_.empty()) return;
+    const auto start = std::chrono::steady_clock::now();
+    size_t done = 0;
+    while (done < preparing_.size()) {
+        if (preparedBytes_ >= prepareBytes) {
+            // The rest bakes at its first draw, as before.
+            done = preparing_.size();
+            break;
+        }
+        const Texture* t = find(preparing_[done++]);
+        preparedBytes_ += t->pixels().size();
+        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >=
+            prepareBudgetMs)
+            break;
+    }
+    preparing_.erase(preparing_.begin(), preparing_.begin() + std::ptrdiff_t(done));
+}
 
 void TextureLibrary::loadContent() {
     if (contentLoaded_) return;
@@ -100,8 +172,10 @@ const Texture* TextureLibrary::find(std::string_view name) {
     if (!e->baked) {
         if (e->recipe) {
             const bool needsFont = !e->recipe->label.empty();
-            const auto font = needsFont ? Font::get(world_.content()) : nullptr;
+            auto font = needsFont ? Font::get(world_.content()) : nullptr;
             e->baked = std::make_unique<Texture>(bakeTexture(*e->recipe, font.get()));
+            if (letUploadedPixelsGo_)
+                e->baked->setRemake([recipe = *e->recipe, font = std::move(font)] { return bakeTexture(recipe, font.get()); });
         } else {
             e->baked = std::make_unique<Texture>(Texture::checker(std::string(name), e->size.x, e->size.y));
         }

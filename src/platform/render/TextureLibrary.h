@@ -12,6 +12,7 @@
 #include "platform/render/TextureRecipe.h"
 
 #include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <map>
 #include <memory>
@@ -45,6 +46,30 @@ public:
 
     static constexpr int fallbackSize = 64;
 
+    // Recipe textures baked from now on drop their pixels once the renderer has
+    // uploaded them and bake them again if they are read later (Texture::setRemake).
+    // The page turns this on: its memory only grows, and a GPU copy of every
+    // texture besides the baked pixels was most of it. Off by default: tools and
+    // desktops keep the pixels.
+    static void setLetUploadedPixelsGo(bool letGo);
+
+    // Bakes the textures a scene names (its file and the templates it uses;
+    // not under objects or components that start inactive) ahead of its first draw, a few milliseconds each frame, so the frame that
+    // shows the scene does not bake them all at once (on the page that was a
+    // main-thread task of 200 ms). Screens that wait before a scene change call
+    // it; it does nothing unless turned on (the page does; elsewhere the baking
+    // waits for the first draw, and a headless run bakes nothing).
+    void prepareScene(std::string_view scene);
+    static void setPrepareAhead(bool on);
+    static constexpr double prepareBudgetMs = 4.0;
+    // Pixels baked ahead wait in memory for the scene's first draw; on the page
+    // that memory is never given back, so only this much is baked ahead.
+    static constexpr size_t prepareBytes = size_t(4) << 20;
+    // Textures still waiting to be baked ahead.
+    size_t preparing() const { return preparing_.size(); }
+    // Bakes ahead within the frame's budget (in the animation step: the last one before the picture).
+    void animate(World& world) override;
+
 private:
     enum class Source { Recipe, Code, Broken, Unknown };
     struct Entry {
@@ -57,6 +82,12 @@ private:
     void loadContent();
     Entry* entry(std::string_view name);
 
+    void namesIn(const nlohmann::json& value, int depth, std::vector<std::string>* seenTemplates);
+
+    static bool letUploadedPixelsGo_;
+    static bool prepareAhead_;
+    std::vector<std::string> preparing_;
+    size_t preparedBytes_ = 0;
     World& world_;
     bool contentLoaded_ = false;
     std::map<std::string, Entry, std::less<>> entries_;

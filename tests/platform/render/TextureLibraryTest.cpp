@@ -150,6 +150,82 @@ TEST(TextureRecipes, MalformedFilesAndUnknownNamesAreReportedOnce) {
     EXPECT_EQ(lib.size("Same"), glm::ivec2(1, 1)) << "the first definition stays";
 }
 
+// The page's setting: an uploaded recipe texture lets its pixels go, and the
+// next read bakes them again, byte for byte (a label too, which needs the font);
+// a texture made in code has nothing to bake from and keeps its pixels.
+TEST(TextureRecipes, UploadedPixelsGoAndComeBackTheSame) {
+    struct LetGo {
+        LetGo() { TextureLibrary::setLetUploadedPixelsGo(true); }
+        ~LetGo() { TextureLibrary::setLetUploadedPixelsGo(false); }
+    } letGo;
+    World w;
+    auto& lib = TextureLibrary::of(w);
+    ASSERT_TRUE(lib.addRecipes("test.json", R"({
+        "Glow": {"kind": "radialGradient", "size": [64, 64], "inner": "#ff8000ff", "outer": "#ffffff00"},
+        "Label": {"kind": "panel", "size": [120, 40], "fill": "#2b8a3e", "radius": 8, "label": "GO", "labelColor": "#ffffff"}
+    })"));
+    for (const char* name : {"Glow", "Label"}) {
+        SCOPED_TRACE(name);
+        const Texture* t = lib.find(name);
+        ASSERT_TRUE(t);
+        const std::vector<uint8_t> baked = t->pixels();
+        const uint64_t id = t->contentId();
+        t->uploaded();
+        EXPECT_FALSE(t->holdsPixels());
+        EXPECT_EQ(lib.find(name), t) << "still the same texture to its users";
+        EXPECT_EQ(t->dataWidth() * t->dataHeight() * 4, int(baked.size())) << "its size is kept";
+        EXPECT_EQ(t->rgba(32, 20), uint32_t(baked[(20 * size_t(t->dataWidth()) + 32) * 4]) << 24 |
+                                         uint32_t(baked[(20 * size_t(t->dataWidth()) + 32) * 4 + 1]) << 16 |
+                                         uint32_t(baked[(20 * size_t(t->dataWidth()) + 32) * 4 + 2]) << 8 |
+                                         uint32_t(baked[(20 * size_t(t->dataWidth()) + 32) * 4 + 3]));
+        EXPECT_TRUE(t->holdsPixels()) << "a read brings them back";
+        EXPECT_EQ(t->pixels(), baked);
+        EXPECT_EQ(t->contentId(), id) << "the same picture: the GPU copy still stands for it";
+    }
+    Texture code("Code", 2, 2);
+    code.setPixel(1, 1, Color(1, 0, 0, 1));
+    lib.add(code);
+    const Texture* added = lib.find("Code");
+    added->uploaded();
+    EXPECT_TRUE(added->holdsPixels());
+    EXPECT_EQ(added->rgba(1, 1), 0xFF0000FFu);
+    Texture copy = *added;
+    EXPECT_NE(copy.contentId(), added->contentId()) << "a copy is another texture to the renderer";
+}
+
+// Where the engine is told to, the textures a scene names (in its own file and
+// in the templates it places) are baked over the following frames within a
+// budget; names that are no texture and textures already baked are left alone.
+TEST(TextureRecipes, AScenesTexturesAreBakedAheadOverFrames) {
+    std::string error;
+    auto content = Content::open(LANEWAY_CONTENT_DIR, &error);
+    ASSERT_TRUE(content) << error;
+    World w(content.get());
+    auto& lib = TextureLibrary::of(w);
+    lib.prepareScene("Menu");
+    EXPECT_EQ(lib.preparing(), 0u) << "off unless turned on";
+    struct Ahead {
+        Ahead() { TextureLibrary::setPrepareAhead(true); }
+        ~Ahead() { TextureLibrary::setPrepareAhead(false); }
+    } ahead;
+    lib.prepareScene("Menu");
+    const size_t wanted = lib.preparing();
+    EXPECT_GT(wanted, 5u) << "the menu names its buttons and panels";
+    lib.prepareScene("Menu");
+    EXPECT_EQ(lib.preparing(), wanted) << "each texture once";
+    lib.prepareScene("NoSuchScene");
+    EXPECT_EQ(lib.preparing(), wanted);
+    int frames = 0;
+    while (lib.preparing() > 0 && frames < 1000) {
+        w.frame(1.0f / 60.0f);
+        ++frames;
+    }
+    EXPECT_EQ(lib.preparing(), 0u);
+    EXPECT_GT(frames, 1) << "spread over frames, not one";
+    lib.prepareScene("Menu");
+    EXPECT_EQ(lib.preparing(), 0u) << "all baked now";
+}
+
 TEST(TextureRecipes, ShippedRecipesAllBake) {
     std::string error;
     auto content = Content::open(LANEWAY_CONTENT_DIR, &error);

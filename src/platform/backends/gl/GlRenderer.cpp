@@ -165,7 +165,7 @@ GLuint GlRenderer::Impl::textureOnGpu(const Texture* t) {
     // The same address with another name, size or pixel store is another texture
     // (one replaced in the library): upload it again.
     if (g.id && g.name == t->name() && g.width == t->dataWidth() && g.height == t->dataHeight() &&
-        g.data == t->pixels().data())
+        g.content == t->contentId())
         return g.id;
     const int w = t->dataWidth(), h = t->dataHeight();
     if (w <= 0 || h <= 0 || t->pixels().size() != size_t(w) * size_t(h) * 4) {
@@ -173,7 +173,7 @@ GLuint GlRenderer::Impl::textureOnGpu(const Texture* t) {
         g.name = t->name();
         g.width = w;
         g.height = h;
-        g.data = t->pixels().data();
+        g.content = t->contentId();
         if (!g.id) glGenTextures(1, &g.id);
         glBindTexture(GL_TEXTURE_2D, g.id);
         const uint8_t texel[4] = {255, 255, 255, 255};
@@ -194,7 +194,10 @@ GLuint GlRenderer::Impl::textureOnGpu(const Texture* t) {
     g.name = t->name();
     g.width = w;
     g.height = h;
-    g.data = t->pixels().data();
+    g.content = t->contentId();
+    pm = {};
+    t->uploaded(); // the GPU copy stands for the pixels now, where the texture can be remade
+    g.onlyCopy = !t->holdsPixels();
     return g.id;
 }
 
@@ -242,7 +245,7 @@ void GlRenderer::Impl::sweep() {
         }
     }
     for (auto it = textures.begin(); it != textures.end();) {
-        if (it->second.lastUsed + kKeepUnused < frame) {
+        if (it->second.lastUsed + kKeepUnused < frame && !it->second.onlyCopy) {
             glDeleteTextures(1, &it->second.id);
             it = textures.erase(it);
         } else {

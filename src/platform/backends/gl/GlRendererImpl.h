@@ -97,7 +97,11 @@ struct GlRenderer::Impl {
         GLuint id = 0;
         std::string name;
         int width = 0, height = 0;
-        const void* data = nullptr;
+        const void* data = nullptr; // font atlases: the coverage uploaded
+        uint64_t content = 0;       // textures: the Texture::contentId uploaded
+        // The texture let its pixels go: this copy stays (no sweep), or the
+        // next draw would have to bake it again in the middle of play.
+        bool onlyCopy = false;
         uint64_t lastUsed = 0;
     };
 

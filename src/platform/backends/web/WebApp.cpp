@@ -21,6 +21,7 @@
 #include "platform/gui/ScreenImage.h"
 #include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
+#include "platform/render/TextureLibrary.h"
 #include "platform/tween/ReducedMotion.h"
 
 namespace lw {
@@ -164,6 +165,10 @@ bool WebApp::createContext() {
     gl_ = gl;
     emscripten_webgl_make_context_current(gl);
     lw_web_expose_gl();
+    // Page memory: a texture's pixels go once WebGL has them (baked again if needed).
+    TextureLibrary::setLetUploadedPixelsGo(true);
+    // Long tasks: a scene's textures are baked over the frames before it opens.
+    TextureLibrary::setPrepareAhead(true);
     return true;
 }
 
