@@ -2,7 +2,7 @@
 // An axis-aligned rectangle in pixels (or any 2D unit): x, y is the lower-left
 // corner with y up, the same space as touch positions. Scene data writes it as
 // {"x": 0, "y": 0, "width": 64, "height": 32}.
-#include "platform/core/FieldInfo.h"
+#include "platform/core/FieldTraits.h" // until every declare() body is in its .cpp
 
 #include <glm/glm.hpp>
 
