@@ -3,6 +3,9 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/File.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneDesc.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -98,7 +101,7 @@ std::optional<Json> parseJson(std::string_view text, const std::string& file, st
     if (parser.tooDeep) {
         if (error)
             *error = file + ": nested deeper than " + std::to_string(maxJsonDepth) +
-                     " arrays and objects (the most any content file needs is far less)";
+                     " levels of arrays and objects";
         return std::nullopt;
     }
     if (!ok || parser.failed) {

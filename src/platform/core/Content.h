@@ -5,9 +5,7 @@
 //   build.json      {"scenes": ["Startup", "Loading", ...]}   index 0 = start-up
 //   layers.json     {"layers": ["Default", ..., "Obstacle", ...]}  up to 32, index = number
 //   scenes/NAME.json, templates/NAME.json (NAME may contain folders)
-#include "platform/core/SceneDesc.h"
-
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <map>
 #include <memory>
@@ -17,6 +15,9 @@
 #include <vector>
 
 namespace lw {
+
+class Template;
+struct SceneDesc;
 
 class Content {
 public:

@@ -322,7 +322,7 @@ std::optional<InputTimeline> InputTimeline::parse(const json& doc, std::string s
     // A document built in code has not met parseJson's limit; the statics
     // below are kept as text, written by a recursive writer.
     if (jsonDepth(doc) > maxJsonDepth)
-        return failed(source + ": nested deeper than " + std::to_string(maxJsonDepth) + " arrays and objects", error);
+        return failed(source + ": nested deeper than " + std::to_string(maxJsonDepth) + " levels of arrays and objects", error);
     InputTimeline t;
     t.source_ = std::move(source);
     TimelineParser parser(t);
