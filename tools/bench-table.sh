@@ -22,10 +22,13 @@ run() { # NAME [ARGS]: a Google Benchmark program's JSON into $out/NAME.json
 }
 run frame_bench --benchmark_min_time=0.2
 run broadphase_bench --benchmark_min_time=0.3 --benchmark_filter='Grid|Brute|PhysicsStep'
+run mission_bench --benchmark_filter=Replay
+run menu_bench --benchmark_min_time=0.5
 run driving_bench
 run render_bench --benchmark_min_time=0.5
 run synth_bench
 run memory_bench
+run bullet_bench --benchmark_min_time=0.5
 
 [ -x "$build/bench/driving_frame" ] && "$build/bench/driving_frame" >"$out/frame-native.json" 2>/dev/null
 if [ -f "$web_build/CMakeCache.txt" ]; then
@@ -58,22 +61,34 @@ const native = json('frame-native.json'), wasm = json('frame-wasm.json');
 const drive = find('driving_bench', 'BM_DrivingFrame/');
 row('game logic per frame, busiest mission, native', native ? `${fmt(native.frameMs, 3)} ms` : `${fmt(ms(drive), 3)} ms`, '');
 const ratio = wasm && native ? ` (${fmt(wasm.frameMs / native.frameMs)}× native)` : '';
-row('the same in WebAssembly (node)', wasm ? `${fmt(wasm.frameMs, 3)} ms${ratio}` : 'n/a (no web build)', '≤ 0.5 ms, ≤ 1.5× native');
+row('the same in WebAssembly (node), same run', wasm ? `${fmt(wasm.frameMs, 3)} ms${ratio}` : 'n/a (no web build)', '≤ 0.15 ms, ≤ 1.5× native');
 const awake = find('driving_bench', 'BM_DrivingFrameAllTrafficAwake');
 row('… with all 200 traffic cars awake, native', `${fmt(ms(awake), 3)} ms`, '');
 const grid = find('broadphase_bench', 'BM_GridAllPairs'), brute = find('broadphase_bench', 'BM_BruteForcePairs');
 row('collision pairs, 5,000 colliders: grid vs brute force', grid && brute ? `${fmt(ms(grid))} ms vs ${fmt(ms(brute), 1)} ms (${fmt(ms(brute) / ms(grid), 0)}×)` : 'n/a', '≥ 50×');
-const step = find('broadphase_bench', 'BM_PhysicsStep/5000');
-row('a whole physics step, 5,084 colliders', `${fmt(ms(step), 3)} ms`, '');
+const replay = find('mission_bench', 'Replay');
+row('headless simulation of a whole recorded mission (game logic only)', replay ? `${Math.round(replay['frames/s']).toLocaleString('en-US')} frames a second` : 'n/a', '≥ 200,000');
+const gridStep = find('broadphase_bench', 'BM_GridPairs/');
+row('the same pairs as a physics step finds them (only moved colliders re-queried)', gridStep ? `${fmt(ms(gridStep) * 1000, 0)} µs` : 'n/a', '');
+const step = find('broadphase_bench', 'BM_PhysicsStep/5000'), still = find('broadphase_bench', 'BM_PhysicsStepStill/'),
+  long = find('broadphase_bench', 'BM_PhysicsStepLongFrame/');
+row('a whole physics step, 5,084 colliders: at 60 fps / nothing moving / 1/3 s frames (swept)', `${fmt(ms(step), 3)} ms / ${fmt(ms(still), 3)} ms / ${fmt(ms(long), 3)} ms`, '');
+const ours = find('bullet_bench', 'BM_OurStep'), bulletSame = find('bullet_bench', 'BM_BulletStep/1'),
+  bulletDefaults = find('bullet_bench', 'BM_BulletStep/0');
+row('physics step against Bullet, same track: Bullet told the same pairs / ours',
+    ours && bulletSame ? `${fmt(ms(bulletSame), 3)} ms / ${fmt(ms(ours), 3)} ms (${fmt(ms(bulletSame) / ms(ours), 1)}×; ` +
+      `Bullet's defaults ${fmt(ms(bulletDefaults) / ms(ours), 1)}×)` : 'n/a (no libbullet-dev)', '≥ 2×');
 const objects = find('frame_bench', 'BM_FrameWithObjects/10000');
 row('a frame with 10,000 objects, one per-frame component each', `${fmt(ms(objects), 3)} ms`, '< 1 ms');
 const render = find('render_bench', 'BM_BusyDrivingFrame/800/1280');
 row('busiest frame in the renderer (llvmpipe, 800 × 1280)', render ? `${render.drawCalls} draw calls, ${fmt(ms(render), 1)} ms` : 'n/a (no EGL)', '≤ 50 draw calls');
+const menu = find('menu_bench', 'BM_MenuFrame/800/1280');
+row('the main menu in the renderer (llvmpipe, 800 × 1280)', menu ? `${menu.drawCalls} draw calls, ${fmt(ms(menu), 1)} ms` : 'n/a (no EGL)', '≤ 50 draw calls');
 const synth = find('synth_bench', 'BM_SynthesizeAllSounds');
 row('synthesizing every sound at start-up', synth ? `${fmt(ms(synth), 0)} ms (${synth.sounds} sounds)` : 'n/a', '< 200 ms');
 const peaks = bench('memory_bench').filter((b) => b.peakHeapMB !== undefined);
 const busiest = peaks.sort((a, b) => b.peakHeapMB - a.peakHeapMB)[0];
-row('peak heap, native (counted new; sounds, then a mission or the busy drive)', busiest ? `${fmt(busiest.peakHeapMB, 1)} MB (${busiest.label})` : 'n/a', '≤ 32 MB');
+row('peak heap, native (counted new; sounds, then a mission or the busy drive)', busiest ? `${fmt(busiest.peakHeapMB, 1)} MB (${busiest.label})` : 'n/a', '≤ 16 MB');
 row('WebAssembly memory at the end of the busiest frame run', wasm ? `${fmt(wasm.heapMB, 1)} MB` : 'n/a', '≤ 32 MB');
 
 const files = Object.fromEntries((read('download.txt') || '').trim().split('\n').filter(Boolean)
@@ -81,18 +96,18 @@ const files = Object.fromEntries((read('download.txt') || '').trim().split('\n')
 const kb = (n) => `${(n / 1000).toFixed(0)} KB`; // the README's KB: 1,000 bytes
 if (files['laneway.wasm'] && files['laneway.js']) {
   const code = { raw: files['laneway.wasm'].raw + files['laneway.js'].raw, gz: files['laneway.wasm'].gz + files['laneway.js'].gz };
-  row('web download: wasm + js', `${kb(code.raw)} raw, ${kb(code.gz)} gzip`, '≤ 250 KB gzip');
+  row('web download: wasm + js', `${kb(code.raw)} raw, ${kb(code.gz)} gzip`, '≤ 230 KB gzip');
   const all = Object.values(files).reduce((s, f) => ({ raw: s.raw + f.raw, gz: s.gz + f.gz }), { raw: 0, gz: 0 });
   row('web download in all (with index.html and the data)', `${kb(all.raw)} raw, ${kb(all.gz)} gzip` +
-      (files['laneway.data'] ? ` (data ${kb(files['laneway.data'].gz)} gzip)` : ''), '≤ 400 KB gzip');
+      (files['laneway.data'] ? ` (data ${kb(files['laneway.data'].gz)} gzip)` : ''), '≤ 330 KB gzip');
 } else {
-  row('web download', 'n/a (no page: make web)', '≤ 250 KB / ≤ 400 KB gzip');
+  row('web download', 'n/a (no page: make web)', '≤ 230 KB / ≤ 330 KB gzip');
 }
 const timing = json('timing.json');
-row('first frame in headless Chromium, loopback', timing ? `${(timing.loopback.firstFrameMs / 1000).toFixed(2)} s` : 'n/a', '≤ 0.5 s');
+row('first frame in headless Chromium, loopback', timing ? `${(timing.loopback.firstFrameMs / 1000).toFixed(2)} s` : 'n/a', '≤ 0.25 s');
 const playable = (t) => `${(t.playableMs / 1000).toFixed(2)} s (first frame ${(t.firstFrameMs / 1000).toFixed(2)} s)`;
-row('playable (first tap answered) on 3G, served as make serve does (brotli)', timing ? playable(timing.threeG) : 'n/a', '≤ 3 s');
-row('the same from a server that sends gzip only', timing && timing.threeGGzip ? playable(timing.threeGGzip) : 'n/a', '≤ 3 s');
+row('playable (first tap answered) on 3G, served as make serve does (brotli)', timing ? playable(timing.threeG) : 'n/a', '');
+row('the same from a server that sends gzip only', timing && timing.threeGGzip ? playable(timing.threeGGzip) : 'n/a', '≤ 2.5 s');
 
 const widths = [0, 1, 2].map((i) => Math.max(...rows.map((r) => r[i].length), ['what', 'figure', 'goal'][i].length));
 const line = (r) => '| ' + r.map((c, i) => c.padEnd(widths[i])).join(' | ') + ' |';

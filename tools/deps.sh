@@ -10,9 +10,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # GLFW + GLES for the window, EGL + Mesa (llvmpipe) for headless pictures, Xvfb for the window's
-# tests, xdotool and the sqlite3 shell for the desktop journey (mouse, keys, the stored progress).
+# tests, xdotool and the sqlite3 shell for the desktop journey (mouse, keys, the stored progress);
+# Bullet only for the benchmark that sets our physics step beside its collision world.
 native=(cmake g++ make pkg-config libsqlite3-dev libglm-dev nlohmann-json3-dev libstb-dev
-        googletest libgtest-dev libbenchmark-dev libopenal-dev fonts-dejavu-core
+        googletest libgtest-dev libbenchmark-dev libbullet-dev libopenal-dev fonts-dejavu-core
         libglfw3-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth xdotool sqlite3)
 # Emscripten brings clang, lld, binaryen and node; acorn is its JavaScript optimizer's parser;
 # fonttools cuts the font down to the game's glyphs.

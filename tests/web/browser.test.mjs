@@ -98,7 +98,7 @@ const setHidden = (page, hidden) =>
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
 
-// The state of the AudioContext that Emscripten's OpenAL emulation made.
+// The state of the page's AudioContext.
 const audioState = (page) =>
   page.evaluate(() => (Module.lanewayAudioContext && Module.lanewayAudioContext() ? Module.lanewayAudioContext().state : 'no context'));
 
@@ -328,7 +328,7 @@ describe('the game page on a phone', () => {
 
   // Headless Chromium lets sound start without a touch, so the test stops it
   // the way a phone does (an app switch, a call) and checks that a tap brings
-  // it back: the emulation's own unlock listens only for the first touch.
+  // it back: the page listens for every touch, not only the first.
   test('sound is on after a tap, held while the page is hidden, and a later tap starts it again', async () => {
     const { page, context, waitForLine } = await openGame();
     try {

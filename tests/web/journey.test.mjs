@@ -79,6 +79,8 @@ test('a first visit by touch: menu, garage tutorial, a won first mission, back t
     await page.waitForTimeout(2500); // the menu's buttons slide in
     await tap(400, 422);
     await waitForLine('[ui] MenuPlay');
+    // The menu's music sounds through the page's own Web Audio voices.
+    await page.waitForFunction(() => Module.lanewayAudioPlaying() > 0, null, { timeout: 5000 });
     await waitForLine('loading screen opens "Garage"', 30000);
     await page.waitForTimeout(2000); // the tutorial's hand comes up after a second
     await tap(590, 350);

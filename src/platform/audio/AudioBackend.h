@@ -1,6 +1,6 @@
 #pragma once
-// Where sound goes: the device (OpenAL on desktop and, through its emulation, on
-// the web) or a recording (headless runs and tests). The engine talks to the
+// Where sound goes: the device (OpenAL on desktop, Web Audio on the page) or a
+// recording (headless runs and tests). The engine talks to the
 // backend through voices: a voice plays one clip at a time with a gain, once or
 // looping. Voices are cheap; the audio service makes one per audio source and
 // one per one-shot.

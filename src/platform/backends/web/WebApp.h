@@ -13,7 +13,7 @@
 // Supports: content, scene start-up, frame pacing, input, visibility, the
 //           upright overlay, canvas size, drawing through the GL renderer, a
 //           lost WebGL context (drawing stops; on restore every GL object is
-//           made again), sound through OpenAL (WebAudio).
+//           made again), sound through Web Audio (WebAudio).
 #include <cstdint>
 #include <memory>
 #include <string>

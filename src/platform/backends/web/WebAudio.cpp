@@ -5,31 +5,27 @@
 #include <memory>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/backends/web/WebAudioBackend.h"
 #include "platform/core/Log.h"
-#ifdef LANEWAY_HAS_OPENAL
-#include "platform/backends/openal/OpenALAudioBackend.h"
-#endif
 
 namespace {
 
-// The emulation keeps its contexts in AL.contexts (id -> { audioCtx, ... }),
-// AL being its runtime object; it exists only when the program links OpenAL.
-// Under node there is no document and no AudioContext: every call does nothing.
+// The context lives in Module.lwAudio (WebAudioBackend). Under node there is
+// no document and no AudioContext: every call does nothing.
 
 EM_JS(void, lw_audio_listen, (), {
-    if (typeof document === "undefined" || typeof AL === "undefined") return;
+    if (typeof document === "undefined") return;
+    var context = function() { return Module["lwAudio"] ? Module["lwAudio"].ctx : null; };
     // For the browser test and the console: the sound's AudioContext, by a
     // name that survives the release build's minifier.
-    Module["lanewayAudioContext"] = function() { return AL.currentCtx ? AL.currentCtx.audioCtx : null; };
+    Module["lanewayAudioContext"] = context;
     // Also what WebAudio::resume() calls (lw_audio_resume), by a name the minifier keeps.
     var wake = Module["lanewayAudioWake"] = function() {
         if (document.hidden) return;
-        for (var id in AL.contexts) {
-            var ac = AL.contexts[id].audioCtx;
-            if (ac && ac.state !== "running" && ac.state !== "closed" && ac.resume) {
-                var started = ac.resume();
-                if (started && started.catch) started.catch(function() {});
-            }
+        var ac = context();
+        if (ac && ac.state !== "running" && ac.state !== "closed" && ac.resume) {
+            var started = ac.resume();
+            if (started && started.catch) started.catch(function() {});
         }
     };
     // Capture phase: the game's own touch handlers stop nothing before this.
@@ -40,13 +36,10 @@ EM_JS(void, lw_audio_listen, (), {
 });
 
 EM_JS(void, lw_audio_suspend, (), {
-    if (typeof AL === "undefined") return;
-    for (var id in AL.contexts) {
-        var ac = AL.contexts[id].audioCtx;
-        if (ac && ac.state === "running" && ac.suspend) {
-            var held = ac.suspend();
-            if (held && held.catch) held.catch(function() {});
-        }
+    var ac = Module["lwAudio"] ? Module["lwAudio"].ctx : null;
+    if (ac && ac.state === "running" && ac.suspend) {
+        var held = ac.suspend();
+        if (held && held.catch) held.catch(function() {});
     }
 });
 
@@ -56,8 +49,9 @@ EM_JS(void, lw_audio_resume, (), {
 
 // 0 no context, 1 running, 2 suspended, 3 interrupted (iOS), 4 closed.
 EM_JS(int, lw_audio_state, (), {
-    if (typeof AL === "undefined" || !AL.currentCtx || !AL.currentCtx.audioCtx) return 0;
-    var state = AL.currentCtx.audioCtx.state;
+    var ac = Module["lwAudio"] ? Module["lwAudio"].ctx : null;
+    if (!ac) return 0;
+    var state = ac.state;
     return state === "running" ? 1 : state === "suspended" ? 2 : state === "interrupted" ? 3 : 4;
 });
 
@@ -69,12 +63,8 @@ bool wasRunning = false;
 namespace lw {
 
 void WebAudio::start() {
-#ifdef LANEWAY_HAS_OPENAL
-    AudioBackend::install(std::make_unique<OpenALAudioBackend>());
+    AudioBackend::install(std::make_unique<WebAudioBackend>());
     lw_audio_listen();
-#else
-    Log::warning("audio", "built without OpenAL: the game plays silently");
-#endif
 }
 
 void WebAudio::suspend() { lw_audio_suspend(); }

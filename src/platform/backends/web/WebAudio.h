@@ -1,11 +1,10 @@
 #pragma once
-// Sound on the page. The engine's OpenAL backend runs unchanged on Emscripten's
-// OpenAL emulation, which plays through a Web Audio AudioContext of its own.
+// Sound on the page: the WebAudioBackend plays the engine's voices on one Web
+// Audio AudioContext; this starts it and keeps it going.
 //
 // Browsers hold a new AudioContext "suspended" until the player touches,
-// clicks or types, and only such an event may start it. The emulation's own
-// unlock listens for touchstart, which phones do not count as such an event
-// (touchend and pointerup they do), and gives up after the first try. So this
+// clicks or types, and only such an event may start it. Phones do not count
+// touchstart as such an event (touchend and pointerup they do). So this
 // listens on the document for every event that counts, as long as the page
 // lives: the first one starts the sound, and a later one starts it again when
 // the phone has stopped it (iOS "interrupts" it after a call or an app switch).
@@ -19,7 +18,7 @@ namespace lw {
 
 class WebAudio {
 public:
-    // Installs the OpenAL backend for the whole process and starts listening
+    // Installs the Web Audio backend for the whole process and starts listening
     // for the player's first touch, click or key.
     static void start();
     // The page went out of sight / came back.
