@@ -165,3 +165,7 @@ using StructBuilder = FieldListBuilder<S>;
 //   LW_FIELD(t, speed).range(0, 200);   for   t.field("speed", &Spinner::speed).range(0, 200);
 #define LW_FIELD(builder, member) \
     (builder).field(#member, &::std::remove_reference_t<decltype(builder)>::Owner::member)
+// The same for a member named through a given class (a base's fields declared
+// in a template shared by the types derived from it):
+//   LW_FIELD_OF(t, Collider, center);
+#define LW_FIELD_OF(builder, Class, member) (builder).field(#member, &Class::member)
