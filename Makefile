@@ -79,6 +79,7 @@ SAN_BUILD ?= build-san
 SOAK_MISSIONS ?= 500
 soak: san
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(abspath tools/lsan.supp) \
 	  ./$(SAN_BUILD)/laneway --headless --soak $(SOAK_MISSIONS) --seed 1
 
 clean:

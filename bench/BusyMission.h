@@ -10,7 +10,7 @@
 #include "driving/GameManager.h"
 #include "menu_garage/AudioManager.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/backends/headless/RecordingAudioBackend.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/MemoryPrefStore.h"

@@ -9,7 +9,7 @@
 #include "menu_garage/AudioManager.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/ClipLibrary.h"
-#include "platform/backends/headless/RecordingAudioBackend.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/prefs/Prefs.h"

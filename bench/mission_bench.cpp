@@ -9,7 +9,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/backends/headless/HeadlessSession.h"
-#include "platform/backends/headless/RecordingAudioBackend.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticFields.h"

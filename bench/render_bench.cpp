@@ -2,6 +2,8 @@
 // context (llvmpipe where there is no GPU): a long road, 40 buildings, 30
 // traffic cars with their wheels, props, the player with a boost trail and
 // two bursts, and a HUD. Reports draw calls, triangles and instances a frame.
+#include "art/CarMeshes.h"
+#include "art/Lanes.h"
 #include "platform/core/Engine.h"
 #include "platform/gui/ScreenImage.h"
 #include "platform/gui/ScreenText.h"
@@ -38,7 +40,7 @@ MeshRenderer* mesh(World& w, const std::string& name, glm::vec3 at, Color color 
 
 Object* vehicle(World& w, const char* kind, glm::vec3 at, Color color) {
     Object* body = &mesh(w, kind, at, color)->object();
-    const MeshLibrary::CarLayout* layout = MeshLibrary::carLayout(kind);
+    const CarMeshes::Layout* layout = CarMeshes::layout(kind);
     for (const glm::vec3& p : layout->wheels)
         mesh(w, "wheel", p, {1, 1, 1, 1}, body)->transform().setLocalScale(glm::vec3(layout->wheelRadius / 0.5f));
     return body;
@@ -75,10 +77,10 @@ void buildBusyStreet(World& w) {
     const char* traffic[] = {"car_traffic", "bus", "car_police", "car_pickup", "car_traffic", "car_muscle"};
     const Color paint[] = {{0.24f, 0.48f, 1, 1}, {1, 0.78f, 0.16f, 1}, {1, 1, 1, 1}, {0.12f, 0.76f, 0.66f, 1}, {1, 0.3f, 0.6f, 1}};
     for (int i = 0; i < 30; ++i)
-        vehicle(w, traffic[i % 6], {MeshLibrary::laneCenters[size_t(i % 3)], 0, 20.0f + 14.0f * float(i)}, paint[i % 5]);
+        vehicle(w, traffic[i % 6], {Lanes::centers[size_t(i % 3)], 0, 20.0f + 14.0f * float(i)}, paint[i % 5]);
     const char* props[] = {"rock", "board", "boost_pad", "ramp", "gate_start"};
     for (int i = 0; i < 15; ++i)
-        mesh(w, props[i % 5], {MeshLibrary::laneCenters[size_t((i + 1) % 3)], 0, 30.0f + 27.0f * float(i)});
+        mesh(w, props[i % 5], {Lanes::centers[size_t((i + 1) % 3)], 0, 30.0f + 27.0f * float(i)});
 
     Object* player = vehicle(w, "car_sports", {0, 0, 0}, {0.94f, 0.15f, 0.11f, 1});
     auto* trail = player->add<TrailRibbon>();

@@ -217,6 +217,11 @@ function(laneway_web_tests target)
   set_tests_properties(web.browser PROPERTIES
     ENVIRONMENT "LANEWAY_WEB_SITE=${LANEWAY_WEB_SITE_DIR}"
     TIMEOUT 240)
+  # The development server on a folder of its own (no browser needed).
+  add_test(NAME web.serve
+    COMMAND ${LANEWAY_NODE} --test ${CMAKE_SOURCE_DIR}/tests/web/web-serve.test.mjs
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(web.serve PROPERTIES TIMEOUT 120)
   # The first visit played by touch in the page, from the menu to a won mission.
   add_test(NAME web.journey
     COMMAND ${LANEWAY_NODE} ${CMAKE_SOURCE_DIR}/tests/web/journey.test.mjs

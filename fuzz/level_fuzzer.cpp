@@ -7,7 +7,7 @@
 #include "FuzzSupport.h"
 
 #include "platform/audio/AudioBackend.h"
-#include "platform/backends/headless/RecordingAudioBackend.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Content.h"
 #include "platform/core/World.h"
 #include "platform/prefs/MemoryPrefStore.h"

@@ -76,10 +76,16 @@ export function startServer({ root, host = '127.0.0.1', port = 8080, quiet = tru
     }));
   })();
 
-  const server = createServer(async (req, res) => {
+  // A file can vanish or turn unreadable between any two steps (a rebuild
+  // rewrites the site while a phone is loading it): every failure is an answer
+  // (404 when the file is gone, 500 otherwise), never the end of the server.
+  const missing = (e) => e && (e.code === 'ENOENT' || e.code === 'ENOTDIR');
+
+  const handle = async (req, res) => {
     const send = (code, text) => {
       res.writeHead(code, { 'Content-Type': 'text/plain; charset=utf-8' });
       res.end(req.method === 'HEAD' ? undefined : text + '\n');
+      if (!quiet) console.log(`${req.method} ${req.url} ${code}`);
     };
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.setHeader('Allow', 'GET, HEAD');
@@ -90,15 +96,20 @@ export function startServer({ root, host = '127.0.0.1', port = 8080, quiet = tru
     let info;
     try {
       info = await stat(file);
-    } catch {
-      return send(404, 'not found');
+    } catch (e) {
+      return missing(e) ? send(404, 'not found') : send(500, 'cannot read the file');
     }
     if (!info.isFile()) return send(404, 'not found');
 
     const ext = path.extname(file).toLowerCase();
-    // Size and time of the file: a copy the browser (or the service worker,
-    // which asks again for every file of a new build) holds already costs a 304.
-    const etag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
+    const accepts = req.headers['accept-encoding'] || '';
+    const encoding = !COMPRESSIBLE.has(ext) ? ''
+      : /\bbr\b/.test(accepts) && fresh(brotlied.get(file), info) ? 'br'
+      : /\bgzip\b/.test(accepts) ? 'gzip' : '';
+    // Size and time of the file, and the encoding: a copy the browser (or the
+    // service worker, which asks again for every file of a new build) holds
+    // already costs a 304, and a brotli copy is never taken for a gzip one.
+    const etag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}${encoding ? '-' + encoding : ''}"`;
     const headers = {
       'Content-Type': TYPES[ext] || 'application/octet-stream',
       // A development server: the browser asks again every time, so a rebuild shows at once.
@@ -106,31 +117,46 @@ export function startServer({ root, host = '127.0.0.1', port = 8080, quiet = tru
       'X-Content-Type-Options': 'nosniff',
       ETag: etag,
     };
-    if (req.headers['if-none-match'] === etag) {
+    if (COMPRESSIBLE.has(ext)) headers['Vary'] = 'Accept-Encoding';
+    const known = (req.headers['if-none-match'] || '').split(',').map((t) => t.trim().replace(/^W\//, ''));
+    if (known.includes(etag) || known.includes('*')) {
       res.writeHead(304, headers);
       res.end();
       if (!quiet) console.log(`${req.method} ${req.url} 304`);
       return;
     }
-    let body = await readFile(file);
-    const accepts = req.headers['accept-encoding'] || '';
-    if (COMPRESSIBLE.has(ext)) headers['Vary'] = 'Accept-Encoding';
-    if (COMPRESSIBLE.has(ext) && /\bbr\b/.test(accepts) && fresh(brotlied.get(file), info)) {
+    let body;
+    if (encoding === 'br') {
       body = brotlied.get(file).body;
-      headers['Content-Encoding'] = 'br';
-    } else if (COMPRESSIBLE.has(ext) && /\bgzip\b/.test(accepts)) {
-      let cached = gzipped.get(file);
-      if (!fresh(cached, info)) {
-        cached = { mtimeMs: info.mtimeMs, size: info.size, body: gzipSync(body, { level: 9 }) };
-        gzipped.set(file, cached);
+    } else {
+      try {
+        body = await readFile(file);
+      } catch (e) {
+        return missing(e) ? send(404, 'not found') : send(500, 'cannot read the file');
       }
-      body = cached.body;
-      headers['Content-Encoding'] = 'gzip';
+      if (encoding === 'gzip') {
+        let cached = gzipped.get(file);
+        if (!fresh(cached, info)) {
+          cached = { mtimeMs: info.mtimeMs, size: info.size, body: gzipSync(body, { level: 9 }) };
+          gzipped.set(file, cached);
+        }
+        body = cached.body;
+      }
     }
+    if (encoding) headers['Content-Encoding'] = encoding;
     headers['Content-Length'] = body.length;
     res.writeHead(200, headers);
     res.end(req.method === 'HEAD' ? undefined : body);
     if (!quiet) console.log(`${req.method} ${req.url} 200 ${body.length}`);
+  };
+
+  const server = createServer((req, res) => {
+    handle(req, res).catch((e) => {
+      if (!quiet) console.error(`${req.method} ${req.url}: ${e && e.message}`);
+      if (res.headersSent) return res.destroy();
+      res.writeHead(500, { 'Content-Type': 'text/plain; charset=utf-8' });
+      res.end('server error\n');
+    });
   });
 
   return new Promise((resolve, reject) => {

@@ -45,8 +45,9 @@ void usage() {
         "usage: laneway [--headless] [--scene NAME] [--frames N | --seconds S] [--dt 1/60]\n"
         "               [--seed N] [--prefs PATH | --memory-prefs] [--input FILE] [--dump FILE]\n"
         "               [--screenshot FILE] [--screen WxH] [--content DIR] [--set FIELD=VALUE]... [--quiet]\n"
-        "               [--record FILE] [--hash] [--autopilot]\n"
-        "       laneway --headless --validate-levels [--record DIR]   play every mission with the autopilot\n"
+        "               [--record FILE] [--hash] [--autopilot [--novice K]]\n"
+        "       laneway --headless --validate-levels [--record DIR] [--novice-runs N] [--jobs N]\n"
+        "                                        every mission: autopilot, untouched, N novice runs\n"
         "       laneway --headless --soak N [--seed S]                 N missions with the autopilot and extra swipes\n"
         "       laneway --export-sounds DIR     write every synthesized sound as a WAV file");
 }
@@ -64,13 +65,24 @@ int main(int argc, char** argv) {
     }
     // The game's own commands; everything else goes to the engine's runner.
     bool validate = false, autopilot = false;
-    long soakMissions = -1;
+    long soakMissions = -1, noviceRuns = 50, jobs = 0, novice = -1;
     std::vector<char*> rest;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--validate-levels") == 0) {
             validate = true;
         } else if (std::strcmp(argv[i], "--autopilot") == 0) {
             autopilot = true;
+        } else if (std::strcmp(argv[i], "--novice-runs") == 0 || std::strcmp(argv[i], "--jobs") == 0 ||
+                   std::strcmp(argv[i], "--novice") == 0) {
+            const bool jobCount = std::strcmp(argv[i], "--jobs") == 0;
+            char* end = nullptr;
+            const long n = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : -1;
+            if (i + 1 >= argc || *end || n < (jobCount ? 1 : 0) || n > 10000) {
+                std::fprintf(stderr, "laneway: %s: expected a number, %d or more\n", argv[i], jobCount ? 1 : 0);
+                return 2;
+            }
+            (jobCount ? jobs : std::strcmp(argv[i], "--novice") == 0 ? novice : noviceRuns) = n;
+            ++i;
         } else if (std::strcmp(argv[i], "--soak") == 0) {
             char* end = nullptr;
             soakMissions = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : -1;
@@ -97,11 +109,19 @@ int main(int argc, char** argv) {
         check.seed = options->seed;
         check.dt = options->dt;
         check.recordDir = options->recordFile;
+        check.noviceRuns = int(noviceRuns);
+        check.jobs = int(jobs);
         return validate ? validateLevels(check) : soak(check, int(soakMissions));
     }
     std::shared_ptr<Autopilot> pilot;
     if (autopilot) {
-        pilot = std::make_shared<Autopilot>();
+        Autopilot::Settings ps;
+        if (novice >= 0) {
+            // The level check's novice run K: --autopilot --novice K --seed K+1.
+            ps.novice.on = true;
+            ps.seed = 100003u + std::uint32_t(novice);
+        }
+        pilot = std::make_shared<Autopilot>(ps);
         options->driver = [pilot](lw::World& w, lw::InputBuilder& in, uint64_t f) { pilot->drive(w, in, f); };
     }
     if (!headless) {

@@ -5,10 +5,24 @@
 #include "platform/backends/web/WebApp.h"
 #include "platform/backends/web/WebPage.h"
 
+#include <algorithm>
+#include <string>
+
 int main() {
     lw::WebOptions options;
     // "?scene=NAME" opens another scene than the start-up one, as the runner's --scene does.
     options.scene = lw::WebPage::query("scene");
+    // "&set=field=value,field=value" with a scene: fields set before its first
+    // frame, as the runner's --set does (a drive opened directly needs its
+    // selections). Ignored without ?scene=, so the game itself never sees it.
+    if (!options.scene.empty()) {
+        const std::string sets = lw::WebPage::query("set");
+        for (size_t at = 0; at < sets.size();) {
+            const size_t end = std::min(sets.find(',', at), sets.size());
+            if (end > at) options.assignments.push_back(sets.substr(at, end - at));
+            at = end + 1;
+        }
+    }
     return lw::WebApp::start(options) ? 0 : 1;
 }
 #endif

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -22,6 +23,8 @@ constexpr int swipeMoveFrames = 3;
 constexpr int touchId = 0;
 // Plans are made every few frames, the planner's own step.
 constexpr std::uint64_t planEvery = 3;
+// What the planner takes off a plan for each swipe in it.
+constexpr double swipeCost = 3.0;
 
 bool is(const lw::Object& o, const char* kind) { return o.tag() == kind || o.name() == kind; }
 
@@ -82,9 +85,9 @@ bool Autopilot::readCar(CarView& car, float airTime) {
     car.z = body.transform().position().z;
     car.lane = LanePlanner::laneOf(control->targetPos().x);
     const float x = body.transform().localPosition().x;
-    const float target = (float(car.lane) - 1.0f) * LanePlanner::laneX;
+    const float target = Lanes::center(car.lane);
     car.fromLane = car.lane;
-    if (std::abs(x - target) > 0.3f) car.fromLane = std::clamp(car.lane + (x < target ? -1 : 1), 0, 2);
+    if (std::abs(x - target) > 0.3f) car.fromLane = std::clamp(car.lane + (x < target ? -1 : 1), 0, Lanes::count - 1);
     car.speed = gm->_carSpeed;
     car.airTime = airTime;
     car.theme = StaticVariables::selectedThemeNumber;
@@ -111,10 +114,10 @@ std::vector<RoadThing> Autopilot::readRoad(const lw::World& world, float fromZ, 
     return out;
 }
 
-void Autopilot::startSwipe(lw::InputBuilder& input, glm::vec2 direction) {
+void Autopilot::startSwipe(lw::InputBuilder& input, glm::vec2 direction, float length) {
     const glm::vec2 screen(float(input.screenWidth()), float(input.screenHeight()));
     swipeFrom_ = screen * 0.5f;
-    swipeTravel_ = direction * (direction.x != 0.0f ? screen.x : screen.y) * 0.25f;
+    swipeTravel_ = direction * (direction.x != 0.0f ? screen.x : screen.y) * length;
     swipeFrame_ = 0;
     input.touchDown(touchId, swipeFrom_);
 }
@@ -133,6 +136,7 @@ void Autopilot::drive(lw::World& world, lw::InputBuilder& input, std::uint64_t f
     const CarController* control = CarController::_carControl;
     const GameManager* gm = GameManager::_manager;
     const double now = world.clock().time;
+    const double real = world.clock().unscaledTime;
     // Take-offs are noted in the frame they show, swipe or not.
     if (control) {
         if (control->airborne() && !wasAirborne_) takeOffTime_ = now;
@@ -142,9 +146,36 @@ void Autopilot::drive(lw::World& world, lw::InputBuilder& input, std::uint64_t f
         continueSwipe(input);
         return;
     }
-    if (!control || !gm) return;
+    if (!settings_.drives || !control || !gm) return;
     if (gm->_status == gameStatus::failed || gm->_status == gameStatus::completed) return;
-    if (control->_state == CarState::animating) return;
+    if (control->tutoLeftisPlaying || control->tutoRightisPlaying || control->tutoJumpisPlaying) {
+        pendingAction_ = 0;
+        if (answerPrompt(input, real)) ++swipes_;
+        return;
+    }
+    promptSeen_ = -1.0;
+    if (control->_state == CarState::animating) {
+        pendingAction_ = 0;
+        return;
+    }
+    if (pendingAction_ != 0) {
+        if (real < pendingAt_) return;
+        // The finger moves at last; a novice's swipe may come out too short or the wrong way.
+        const int side = pendingAction_;
+        pendingAction_ = 0;
+        const double roll = std::uniform_real_distribution<double>(0.0, 1.0)(random_);
+        if (roll < settings_.novice.missChance) {
+            startSwipe(input, glm::vec2(float(side), 0.0f), 0.02f); // under the reader's shortest swipe
+            ++missed_;
+        } else if (roll < settings_.novice.missChance + settings_.novice.wrongChance) {
+            startSwipe(input, glm::vec2(float(-side), 0.0f));
+            ++wrong_;
+        } else {
+            startSwipe(input, glm::vec2(float(side), 0.0f));
+        }
+        ++swipes_;
+        return;
+    }
     if (frame % planEvery != 0) return;
 
     // Seconds since take-off while the flight still matters to the plan. A
@@ -168,6 +199,10 @@ void Autopilot::drive(lw::World& world, lw::InputBuilder& input, std::uint64_t f
     const float ahead = car.speed * float(LanePlanner::step * LanePlanner::steps) + 60.0f;
     const std::vector<RoadThing> road = readRoad(world, car.z - 20.0f, car.z + ahead);
 
+    if (settings_.novice.on) {
+        noviceDecides(road, car, real);
+        return;
+    }
     const LanePlan plan = LanePlanner().plan(car, road);
     if (plan.action != 0) {
         startSwipe(input, glm::vec2(float(plan.action), 0.0f));
@@ -178,6 +213,42 @@ void Autopilot::drive(lw::World& world, lw::InputBuilder& input, std::uint64_t f
         ++swipes_;
         ++extras_;
     }
+}
+
+bool Autopilot::answerPrompt(lw::InputBuilder& input, double real) {
+    if (promptSeen_ < 0) promptSeen_ = real;
+    if (real - promptSeen_ < settings_.promptDelay) return false;
+    const CarController* control = CarController::_carControl;
+    const glm::vec2 asked = control->tutoLeftisPlaying    ? glm::vec2(-1.0f, 0.0f)
+                            : control->tutoRightisPlaying ? glm::vec2(1.0f, 0.0f)
+                                                          : glm::vec2(0.0f, 1.0f);
+    startSwipe(input, asked);
+    promptSeen_ = -1.0;
+    ++prompts_;
+    return true;
+}
+
+void Autopilot::noviceDecides(const std::vector<RoadThing>& road, const CarView& car, double real) {
+    // The novice's finger follows a reaction time after it decides, one drawn
+    // for each swipe: it plans the swipe to make then and makes it then,
+    // whatever has come up since. Unlike the expert it does not wait for the
+    // last moment: a swipe as good as holding on is made at once.
+    if (late_ < 0) {
+        const double reaction =
+            std::uniform_real_distribution<double>(settings_.novice.reactionMin, settings_.novice.reactionMax)(random_);
+        late_ = std::max(1, int(std::lround(reaction / LanePlanner::step)));
+    }
+    const LanePlan plan = LanePlanner().plan(car, road, 0, late_);
+    int side = 0;
+    double best = -std::numeric_limits<double>::infinity();
+    for (int a : {-1, 1})
+        if (plan.values[size_t(a + 1)] > best) best = plan.values[size_t(a + 1)], side = a;
+    if (!plan.safe) side = plan.action;
+    else if (!(best > plan.values[1] - swipeCost * 0.5)) side = 0;
+    if (side == 0) return;
+    pendingAction_ = side;
+    pendingAt_ = real + late_ * LanePlanner::step;
+    late_ = -1;
 }
 
 bool Autopilot::maybeExtra(lw::InputBuilder& input, const LanePlan& plan, const std::vector<RoadThing>& road,

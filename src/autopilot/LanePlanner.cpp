@@ -22,18 +22,18 @@ constexpr int changeSteps = 4;
 constexpr int airSteps = int(LanePlanner::hold / LanePlanner::step + 0.55 / LanePlanner::step + 0.5);
 
 struct StepInfo {
-    std::array<bool, 3> obstacle{}, traffic{}, trafficFirst{}, rampFirst{}, boostFirst{}, blocked{};
+    std::array<bool, Lanes::count> obstacle{}, traffic{}, trafficFirst{}, rampFirst{}, boostFirst{}, blocked{};
 };
 
 struct State {
-    int lane = 1, from = 1, cd = 0, air = -1;
+    int lane = Lanes::middle, from = Lanes::middle, cd = 0, air = -1;
     bool boosted = false; // picked up a boost on the way: faster from then on
 };
 
 int stateIndex(const State& s) {
-    return (((s.lane * 3 + s.from) * (changeSteps + 1) + s.cd) * (airSteps + 1) + (s.air + 1)) * 2 + int(s.boosted);
+    return (((s.lane * Lanes::count + s.from) * (changeSteps + 1) + s.cd) * (airSteps + 1) + (s.air + 1)) * 2 + int(s.boosted);
 }
-constexpr int stateCount = 3 * 3 * (changeSteps + 1) * (airSteps + 1) * 2;
+constexpr int stateCount = Lanes::count * Lanes::count * (changeSteps + 1) * (airSteps + 1) * 2;
 constexpr float boostSpeed = 100.0f;
 constexpr float maxBoostedSpeed = 300.0f;
 
@@ -102,7 +102,7 @@ void fillSteps(std::vector<StepInfo>& info, const CarView& car, const std::vecto
 
 } // namespace
 
-int LanePlanner::laneOf(float x) { return std::clamp(int(std::lround(x / laneX)) + 1, 0, 2); }
+int LanePlanner::laneOf(float x) { return Lanes::nearest(x); }
 
 void LanePlanner::settleTraffic(std::vector<RoadThing>& things) {
     for (RoadThing& car : things) {
@@ -114,8 +114,10 @@ void LanePlanner::settleTraffic(std::vector<RoadThing>& things) {
     }
 }
 
-LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& things, int holdSteps) const {
+LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& things, int holdSteps, int decideAt) const {
     const float v = std::max(car.speed, 1.0f);
+    decideAt = std::clamp(decideAt, 0, steps - 1);
+    holdSteps = std::max(holdSteps, decideAt);
 
     // Where each thing is along the road during each step, against the car:
     // at the mission speed, and for a run that has picked up a boost (100
@@ -163,21 +165,21 @@ LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& thi
                 if (a != 0) {
                     if (k < holdSteps) continue;
                     const int dest = now.lane + a;
-                    if (now.cd != 0 || !steerable(now.air) || dest < 0 || dest > 2 || s.blocked[size_t(dest)]) continue;
+                    if (now.cd != 0 || !steerable(now.air) || dest < 0 || dest >= Lanes::count || s.blocked[size_t(dest)]) continue;
                     st.from = now.lane;
                     st.lane = dest;
                     st.cd = changeSteps;
                     gain -= 3; // a swipe less is a swipe less
                 }
-                const int f = k == 0 ? a : first;
+                const int f = k == decideAt ? a : first;
                 // Which lanes the car touches in this step.
-                std::array<bool, 3> in{};
+                std::array<bool, Lanes::count> in{};
                 if (st.cd >= changeSteps - 1) in[size_t(st.from)] = true;
                 else if (st.cd > 0) in[size_t(st.from)] = in[size_t(st.lane)] = true;
                 else in[size_t(st.lane)] = true;
-                const bool alone = in[0] + in[1] + in[2] == 1;
+                const bool alone = std::count(in.begin(), in.end(), true) == 1;
                 bool dead = false;
-                for (int l = 0; l < 3 && !dead; ++l) {
+                for (int l = 0; l < Lanes::count && !dead; ++l) {
                     if (!in[size_t(l)]) continue;
                     const size_t L = size_t(l);
                     if (s.obstacle[L] && !clearOfBlocks(st.air)) dead = true;
@@ -207,7 +209,7 @@ LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& thi
                     }
                 }
                 if (dead) continue;
-                if (st.lane == 1 && st.cd == 0) gain += 0.02; // the middle lane keeps both ways open
+                if (st.lane == Lanes::middle && st.cd == 0) gain += 0.02; // the middle lane keeps both ways open
                 if (st.cd == 0) st.from = st.lane;
                 const double total = base + gain;
                 const int i = stateIndex(st);
@@ -236,8 +238,8 @@ LanePlan LanePlanner::plan(const CarView& car, const std::vector<RoadThing>& thi
                 r /= airSteps + 1;
                 st.cd = r % (changeSteps + 1);
                 r /= changeSteps + 1;
-                st.from = r % 3;
-                st.lane = r / 3;
+                st.from = r % Lanes::count;
+                st.lane = r / Lanes::count;
                 expand(st, value[size_t(i)], firstAction[size_t(i)]);
             }
         }

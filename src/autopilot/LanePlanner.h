@@ -8,7 +8,9 @@
 // high enough; ramps, boosts and (in theme 3) rammed traffic score; in theme 2
 // rear hits count toward the three that end the run.
 //
-// The road is taken as straight along +z with the lanes at x = -7, 0 and 7.
+// The road is taken as straight along +z with the lanes of art/Lanes.h.
+#include "art/Lanes.h"
+
 #include <array>
 #include <limits>
 #include <vector>
@@ -18,7 +20,7 @@ enum class ThingKind { Obstacle, Ramp, Boost, Traffic };
 // One thing on the road, in world units, as it is now.
 struct RoadThing {
     ThingKind kind = ThingKind::Obstacle;
-    int lane = 1;           // 0 left, 1 middle, 2 right
+    int lane = Lanes::middle; // 0 left .. Lanes::count - 1 right
     float zMin = 0, zMax = 0;
     float refZ = 0;         // a moving thing's own position (what its wake distance and look-ahead start from)
     float speed = 0;        // moving things: units per second once awake
@@ -28,8 +30,8 @@ struct RoadThing {
 
 struct CarView {
     float z = 0;            // the car's position along the road
-    int lane = 1;           // the lane it is steering to
-    int fromLane = 1;       // the lane it is leaving (= lane when settled)
+    int lane = Lanes::middle;     // the lane it is steering to
+    int fromLane = Lanes::middle; // the lane it is leaving (= lane when settled)
     int changeSteps = 0;    // steps since the current lane change began (large: settled)
     float speed = 150;
     float airTime = -1;     // seconds since the last take-off while it still counts as a flight; < 0 on the road
@@ -46,7 +48,6 @@ struct LanePlan {
 
 class LanePlanner {
 public:
-    static constexpr float laneX = 7.0f;
     static constexpr double step = 0.05;      // seconds: three frames at 60 a second
     static constexpr int steps = 50;          // 2.5 s ahead
     static constexpr float carHalfLength = 2.3f;
@@ -59,5 +60,7 @@ public:
     static void settleTraffic(std::vector<RoadThing>& things);
 
     // `holdSteps`: no lane change in the first steps (the finger is busy).
-    LanePlan plan(const CarView& car, const std::vector<RoadThing>& things, int holdSteps = 0) const;
+    // `decideAt`: the plan's action is the one to make that many steps from now
+    // (no lane change before it), for a player whose finger follows late.
+    LanePlan plan(const CarView& car, const std::vector<RoadThing>& things, int holdSteps = 0, int decideAt = 0) const;
 };

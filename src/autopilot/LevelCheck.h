@@ -2,9 +2,15 @@
 // The game's own checks of its missions, run from the command line:
 //
 //   laneway --headless --validate-levels [--record DIR] [--seed S]
-//       plays every mission of every theme with the autopilot and prints one
-//       line per mission; fails (exit 1) when a mission cannot be won or its
-//       three stars cannot be reached.
+//                                        [--novice-runs N] [--jobs N]
+//       plays every mission of every theme three ways and prints one line per
+//       mission: with the autopilot (it must win with three stars and the
+//       goal), without touching the screen (it must not be won with stars:
+//       every mission needs the player) and N times (default 50) with the
+//       autopilot as a novice, from N seeds (the win rate must fall from
+//       mission 1, at least 90 %, to mission 5, 30 to 60 %, never rising on the
+//       way). Fails (exit 1) when any of that does not hold. The novice runs
+//       are shared among N worker processes (default: up to 6).
 //   laneway --headless --soak N [--seed S] [--record DIR]
 //       plays N missions, cycling through all of them, with the autopilot and
 //       random extra swipes; prints how many were won and the peak resident
@@ -21,7 +27,13 @@ struct LevelCheckOptions {
     std::uint32_t seed = 1;
     double dt = 1.0 / 60.0;
     std::string recordDir;
+    int noviceRuns = 50;  // per mission; 0 leaves the novice out
+    int jobs = 0;         // worker processes for the novice runs; 0: as many as make sense
 };
+
+// The novice's win rate a theme's missions must show, in per cent.
+constexpr double noviceFirstMissionAtLeast = 90.0;
+constexpr double noviceLastMissionFrom = 30.0, noviceLastMissionTo = 60.0;
 
 constexpr int themeCount = 3;
 constexpr int missionsPerTheme = 5;

@@ -1,5 +1,6 @@
 #include "autopilot/MissionRun.h"
 
+#include "driving/CarController.h"
 #include "driving/GameManager.h"
 #include "driving/LevelsManager.h"
 #include "platform/backends/headless/HeadlessSession.h"
@@ -31,9 +32,9 @@ int starsOf(int theme, int mission) {
 
 } // namespace
 
-std::vector<std::string> missionAssignments(int theme, int mission) {
+std::vector<std::string> missionAssignments(int theme, int mission, bool firstDrive) {
     return {"selectedThemeNumber=" + std::to_string(theme), "selectedLevelNumber=" + std::to_string(mission),
-            "selectedCartoShow=1", "tutoShown=\"true\""};
+            "selectedCartoShow=1", firstDrive ? "tutoShown=\"false\"" : "tutoShown=\"true\""};
 }
 
 MissionResult playMission(const lw::Content& content, int theme, int mission, const MissionRunSettings& settings) {
@@ -53,7 +54,7 @@ MissionResult playMission(const lw::Content& content, int theme, int mission, co
     s.scene = drivingScene;
     s.seed = settings.seed;
     s.touchScreen = true;
-    s.assignments = missionAssignments(theme, mission);
+    s.assignments = missionAssignments(theme, mission, settings.firstDrive);
     std::string error;
     int exitCode = 0;
     {
@@ -76,7 +77,10 @@ MissionResult playMission(const lw::Content& content, int theme, int mission, co
                 if (r.name.empty())
                     if (const auto* levels = gm->object().get<LevelsManager>()) r.name = levels->_currentLevel.name;
                 if (endFrame != 0) continue;
-                if (gm->_status == gameStatus::failed) failedOnce = true;
+                if (gm->_status == gameStatus::failed && !failedOnce) {
+                    failedOnce = true;
+                    if (CarController::_carControl) r.lostAt = CarController::_carControl->object().transform().position().z;
+                }
                 if (gm->_status == gameStatus::completed || gm->_status == gameStatus::failed) {
                     r.seconds = session->world().clock().time;
                     endFrame = session->frames() + (gm->_status == gameStatus::completed ? framesAfterWin : framesAfterLoss);
@@ -86,6 +90,9 @@ MissionResult playMission(const lw::Content& content, int theme, int mission, co
             r.frames = session->frames();
             r.swipes = pilot.swipes();
             r.extraSwipes = pilot.extraSwipes();
+            r.prompts = pilot.promptsAnswered();
+            r.missedSwipes = pilot.missedSwipes();
+            r.wrongSwipes = pilot.wrongSwipes();
             if (!gm) {
                 r.outcome = "not built";
             } else {
@@ -101,7 +108,7 @@ MissionResult playMission(const lw::Content& content, int theme, int mission, co
                 r.goal = theme == 2 ? 0 : gm->targetScore;
                 r.reached = theme == 1 ? r.jumps : theme == 3 ? r.rearHits + r.sideHits : 0;
             }
-            r.hash = lw::stateHash(session->world());
+            if (settings.hash) r.hash = lw::stateHash(session->world());
             if (settings.record) {
                 r.recording = recorder.timeline(s.screenWidth, s.screenHeight, true);
                 r.recording["run"] = {{"scene", drivingScene}, {"frames", r.frames}, {"dt", settings.dt},

@@ -22,6 +22,8 @@ struct MissionRunSettings {
     Autopilot::Settings pilot;
     bool record = false;         // keep the run's input as a replayable timeline
     double timeLimit = 300.0;    // seconds of game time without an outcome: given up
+    bool firstDrive = false;     // the first drive ever: the tutorial has not been shown
+    bool hash = true;            // end with the state hash (most of a short run's cost)
     // The process-wide fields as they were at process start (StaticFields::dump()).
     const nlohmann::json* startStatics = nullptr;
 };
@@ -38,8 +40,11 @@ struct MissionResult {
     int goal = 0;                // the level's objective (jumps in theme 1, rammed cars in theme 3; 0: none)
     int reached = 0;             // how far the run got toward it
     double seconds = 0;          // game time from the scene's start to the outcome
+    float lostAt = 0;            // where along the road the car was when the mission was lost
     std::uint64_t frames = 0;    // frames played in all (the results page included)
     int swipes = 0, extraSwipes = 0;
+    int prompts = 0;             // tutorial prompts answered
+    int missedSwipes = 0, wrongSwipes = 0; // a novice's slips
     std::string hash;            // the state hash at the end
     std::vector<std::string> errors; // error lines logged during the run
     nlohmann::json recording;    // with settings.record: the input timeline
@@ -48,4 +53,4 @@ struct MissionResult {
 MissionResult playMission(const lw::Content& content, int theme, int mission, const MissionRunSettings& settings);
 
 // The assignments that choose a mission in the driving scene (for --set and recordings).
-std::vector<std::string> missionAssignments(int theme, int mission);
+std::vector<std::string> missionAssignments(int theme, int mission, bool firstDrive = false);

@@ -17,6 +17,10 @@ void CameraFollow::declare(lw::TypeBuilder<CameraFollow>& t) {
     t.field("firstTime", &CameraFollow::firstTime);
     t.message("SetYoffsetValue", &CameraFollow::SetYoffsetValue);
     t.message("After", &CameraFollow::After);
+    t.message("CloseIn", &CameraFollow::CloseIn);
+    t.message("BackOff", &CameraFollow::BackOff);
+    t.message("SetGoFar", &CameraFollow::SetGoFar);
+    t.message("ClearGoFar", &CameraFollow::ClearGoFar);
 }
 
 void CameraFollow::onFirstFrame() {
@@ -82,3 +86,18 @@ void CameraFollow::SetYoffsetValue() {
 }
 
 void CameraFollow::After() { goFar = false; }
+
+void CameraFollow::CloseIn() {
+    if (distance > chaseDistance)
+        distance -= closeInRate * world().clock().deltaTime;
+    else
+        distance = chaseDistance;
+}
+
+void CameraFollow::BackOff() {
+    if (distance <= chaseDistance) distance += backOffRate * world().clock().deltaTime;
+}
+
+void CameraFollow::SetGoFar() { goFar = true; }
+
+void CameraFollow::ClearGoFar() { goFar = false; }

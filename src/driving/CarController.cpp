@@ -1,6 +1,7 @@
 #include "driving/CarController.h"
 
-#include "cameras/CameraFollow.h"
+#include "art/Lanes.h"
+
 #include "driving/GameManager.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
@@ -19,7 +20,6 @@ constexpr float highJumpHeight = 15.0f; // after an up swipe
 constexpr float rollRate = 360.0f;      // degrees per second: one full roll a second
 constexpr float fuelBurn = 20.0f;       // per second: 100 fuel last 5 s
 constexpr float boostSpeed = 100.0f;
-constexpr float cameraDistance = 25.0f;
 } // namespace
 
 void CarController::declare(lw::TypeBuilder<CarController>& t) {
@@ -67,7 +67,8 @@ void CarController::onFirstFrame() {
 void CarController::onFrame() {
     const float dt = lw::Time::deltaTime();
     GameManager* gm = GameManager::_manager;
-    CameraFollow* cam = gm ? gm->_cameraFollow.get() : nullptr;
+    // The chase camera: it sits with the cameras, a layer above, and is told by named messages.
+    lw::Object* cam = gm ? gm->_cameraFollow.get() : nullptr;
     const glm::vec3 here = transform().position();
 
     // 1) Lane-block test. The number of the "Obstacle" layer is the selection
@@ -82,16 +83,7 @@ void CarController::onFrame() {
     rightSideFree = blocked(rightTarget);
 
     // 2) The chase camera backs off for a moment after each landing.
-    if (cam) {
-        if (!moveCameraBack) {
-            if (cam->distance > cameraDistance)
-                cam->distance -= 10.0f * dt;
-            else
-                cam->distance = cameraDistance;
-        } else if (cam->distance <= cameraDistance) {
-            cam->distance += 50.0f * dt;
-        }
-    }
+    if (cam) cam->sendMessage(moveCameraBack ? "BackOff" : "CloseIn");
 
     // 3) Barrel rolls.
     if (rotateLeft) {
@@ -136,7 +128,7 @@ void CarController::onFrame() {
     setActiveIfNeeded(leftParticle, false);
     setActiveIfNeeded(rightParticle, false);
     if (gm) setActiveIfNeeded(gm->_tailRenderParent, false);
-    if (cam) cam->goFar = false;
+    if (cam) cam->sendMessage("ClearGoFar");
     boostValue = 0.0f;
     if (_state == CarState::boost) _state = CarState::normal;
 }
@@ -156,7 +148,7 @@ void CarController::RightMove() {
 }
 
 void CarController::laneSwipe(int side) {
-    const float outer = float(side) * laneOffset;
+    const float outer = float(side) * Lanes::width;
     // One lane per swipe; an off-lane value (data or a knock) snaps to the middle.
     if (_targetPos.x == 0.0f)
         _targetPos.x = outer;
@@ -246,7 +238,7 @@ void CarController::BoostToTheCar() {
     setActiveIfNeeded(rightParticle, true);
     if (gm) setActiveIfNeeded(gm->_tailRenderParent, true);
     _state = CarState::boost;
-    if (CameraFollow* cam = gm ? gm->_cameraFollow.get() : nullptr) cam->goFar = true;
+    if (lw::Object* cam = gm ? gm->_cameraFollow.get() : nullptr) cam->sendMessage("SetGoFar");
 }
 
 // ---- helpers ---------------------------------------------------------------------------------

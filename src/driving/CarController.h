@@ -1,7 +1,7 @@
 #pragma once
 // The player car's steering and posture. The car's forward motion belongs to
 // the moving root it rides on; this component places the body inside that
-// root: three lanes at x = -7, 0 and 7, jump heights, pitch on take-off, yaw
+// root: the three lanes of art/Lanes.h, jump heights, pitch on take-off, yaw
 // on a lane swipe, barrel rolls when a lane swipe comes in the air, the boost
 // effects, and the chase camera's distance. Swipes, ramps, boosts, the
 // mission manager and the tutorial prompts drive it through its operations
@@ -13,8 +13,6 @@ LW_ENUM(CarState, flying, normal, gotHit, boost, animating);
 class CarController : public lw::Component {
 public:
     static inline CarController* _carControl = nullptr; // the active car
-
-    static constexpr float laneOffset = 7.0f;
 
     CarState _state = CarState::flying;
     float boostValue = 0.0f;   // boost fuel: 100 per pick-up, burnt at 20 per second

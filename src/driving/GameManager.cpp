@@ -1,10 +1,7 @@
 #include "driving/GameManager.h"
 
-#include "cameras/CameraFollow.h"
 #include "driving/PoliceCar.h"
-#include "driving_screens/MissionCompleteandFail.h"
-#include "driving_screens/UiElementsManager.h"
-#include "menu_garage/AudioManager.h"
+#include "driving/SoundHolder.h"
 #include "platform/ads/Ads.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
@@ -96,8 +93,8 @@ void GameManager::onFirstFrame() {
     _carControl = CarController::_carControl;
     setCarState(CarState::animating);
     lw::Camera* mainCamera = lw::Camera::main(world());
-    _cameraFollow = mainCamera ? mainCamera->get<CameraFollow>() : nullptr;
-    _uimanager = get<UiElementsManager>();
+    _cameraFollow = mainCamera ? &mainCamera->object() : nullptr;
+    _uimanager = &object(); // the HUD sits on the manager object
     // 5: the tutorial volumes only on a drive before the tutorial was shown.
     setActive(_tutorialsObjects, S::tutoShown != "true", "_tutorialsObjects");
     // 6-7: status and counters (currentScore and targetScore are left alone).
@@ -111,9 +108,9 @@ void GameManager::onFirstFrame() {
     else
         lw::Log::warning(logTag, "no car body for car number " + std::to_string(S::selectedCartoShow));
     // 9: the police theme has no objective count.
-    if (S::selectedThemeNumber == 2 && _uimanager) setActive(_uimanager->objectiveTitle, false, "objectiveTitle");
+    if (S::selectedThemeNumber == 2) setHudPart("objectiveTitle", false);
     // 10: driving music.
-    if (AudioManager* holder = AudioManager::_manager) holder->PlayMusic(holder->gameSound);
+    SoundHolder::PlayMusic(world(), "gameSound");
 }
 
 void GameManager::onFrame() {
@@ -155,7 +152,7 @@ void GameManager::GameFail() {
     _status = gameStatus::failed;
     setCarState(CarState::animating);
     invoke("AfterFail", failPageDelay);
-    if (AudioManager* holder = AudioManager::_manager) AudioManager::PlayOneShot(holder->LevelFail);
+    SoundHolder::PlayOneShot(world(), "LevelFail");
 }
 
 void GameManager::AfterFail() {
@@ -165,10 +162,10 @@ void GameManager::AfterFail() {
         bar->delay = 0.0f;
     }
     if (lw::Object* crashView = introCamera(3)) crashView->setActive(false);
-    if (UiElementsManager* hud = _uimanager.get()) setActive(hud->playAreaElements, false, "playAreaElements");
+    setHudPart("playAreaElements", false);
     if (lw::AudioSource* s = policeSound.get()) s->setVolume(0.2f);
     // The fail page's results component pays out as it is shown.
-    if (UiElementsManager* hud = _uimanager.get()) setActive(hud->missionFail, true, "missionFail");
+    setHudPart("missionFail", true);
     _carSpeed = 0.0f;
 }
 
@@ -178,18 +175,19 @@ void GameManager::AfterWin() {
     // A mission ends once: a failure in the 2 s before this step has already
     // shown the fail page and paid out; the win must not follow it.
     if (_status == gameStatus::failed) return;
-    UiElementsManager* hud = _uimanager.get();
+    // The pay-out (money, stars, gold, the score sum) and the completed-mission
+    // record are one action: stored together or not at all.
+    lw::PrefGroup payOut;
     world().setTimeScale(1.0f);
     if (_manager) _manager->_carSpeed = 0.0f;
     if (lw::Object* cam = introCamera(4)) cam->setActive(false);
-    if (hud) setActive(hud->playAreaElements, false, "playAreaElements");
+    setHudPart("playAreaElements", false);
     setActive(levelWinCamera, true, "levelWinCamera");
-    if (AudioManager* holder = AudioManager::_manager) AudioManager::PlayOneShot(holder->LevelComplete);
+    SoundHolder::PlayOneShot(world(), "LevelComplete");
     if (lw::AudioSource* s = carEngineSound.get()) s->setVolume(0.0f);
-    if (hud) {
-        setActive(hud->missionComplete, true, "missionComplete");
-        if (MissionCompleteandFail* results = hud->_missionCompPage.get()) results->OnStart();
-    }
+    setHudPart("missionComplete", true);
+    // The completed page's results component pays out now.
+    if (lw::Object* hud = _uimanager.get()) hud->sendMessage("StartResults");
     setCarState(CarState::animating);
     _status = gameStatus::completed;
     if (lw::Object* cam = introCamera(4)) cam->setActive(true);
@@ -214,18 +212,13 @@ void GameManager::RecordCompletedMission() {
 // ---- pause and the ways out -----------------------------------------------------------
 
 void GameManager::OnGamePause() {
-    UiElementsManager* hud = _uimanager.get();
     if (world().timeScale() > 0.0f) {
-        if (hud) {
-            setActive(hud->playAreaElements, false, "playAreaElements");
-            setActive(hud->missionPause, true, "missionPause");
-        }
+        setHudPart("playAreaElements", false);
+        setHudPart("missionPause", true);
         world().setTimeScale(0.0f);
     } else {
-        if (hud) {
-            setActive(hud->playAreaElements, true, "playAreaElements");
-            setActive(hud->missionPause, false, "missionPause");
-        }
+        setHudPart("playAreaElements", true);
+        setHudPart("missionPause", false);
         world().setTimeScale(1.0f);
     }
 }
@@ -260,6 +253,12 @@ void GameManager::setActive(const lw::ObjectRef& ref, bool active, const char* w
         o->setActive(active);
     else
         lw::Log::error(logTag, "\"" + object().path() + "\": " + what + " is not set in the scene data");
+}
+
+void GameManager::setHudPart(const char* part, bool active) {
+    // The HUD lives with the screens, a layer above this one: it is told by
+    // name, and reports a page missing from its scene data itself.
+    if (lw::Object* hud = _uimanager.get()) hud->sendMessage(active ? "ShowPart" : "HidePart", part);
 }
 
 lw::Object* GameManager::introCamera(size_t index) {

@@ -13,9 +13,7 @@
 
 #include <vector>
 
-class CameraFollow;
 class PoliceCar;
-class UiElementsManager;
 class MoveUIBase;
 
 LW_ENUM(gameStatus, started, paused, failed, completed);
@@ -31,11 +29,15 @@ public:
     gameStatus _status = gameStatus::started;
     float _carSpeed = 0.0f; // mission speed; the scene-data value is the cruise speed
     lw::TemplateRef _hitParticle1, _hitParticle2, _collectParticle, _blastParticle, _jumpParticle;
-    lw::Ref<CameraFollow> _cameraFollow;
+    // The chase camera's object (the main camera): the car controller tells it
+    // through named messages how far to hang back.
+    lw::ObjectRef _cameraFollow;
     lw::ObjectRef _tutorialsObjects;
     lw::ObjectRef _tailRenderParent;
     std::vector<lw::Ref<PoliceCar>> _policeCars;
-    lw::Ref<UiElementsManager> _uimanager;
+    // The HUD's object (this one): its pages are shown and hidden through its
+    // named messages "ShowPart", "HidePart" and "StartResults".
+    lw::ObjectRef _uimanager;
     int totalScore = 0;
     int jumpScore = 0;
     int boostScore = 0;
@@ -72,6 +74,8 @@ private:
     lw::Sequence CarCamEffects(int waitTime);
     void setCarState(CarState state);
     void setActive(const lw::ObjectRef& ref, bool active, const char* what);
+    // Shows or hides one page of the HUD, named by its field there.
+    void setHudPart(const char* part, bool active);
     lw::Object* introCamera(size_t index);
     void RecordCompletedMission();
 

@@ -3,7 +3,8 @@
 #include "driving/BackGroundCars.h"
 #include "driving/CarController.h"
 #include "driving/GameManager.h"
-#include "menu_garage/AudioManager.h"
+#include "driving/SoundHolder.h"
+#include "platform/input/Haptics.h"
 #include "platform/physics/Collider.h"
 #include "progress/StaticVariables.h"
 
@@ -35,11 +36,8 @@ constexpr KindInfo kinds[] = {
 
 constexpr float hitCoolDown = 0.3f;
 constexpr float crashSlowMotion = 0.2f;
+constexpr int crashPulseMs = 120;
 constexpr float backHitSpeed = 100.0f;
-
-void playClip(const std::string AudioManager::*clip) {
-    if (AudioManager* holder = AudioManager::_manager) AudioManager::PlayOneShot(holder->*clip);
-}
 
 } // namespace
 
@@ -69,6 +67,7 @@ void TriggerScriptForcar::onTriggerEnter(lw::Collider& other) {
         break;
     case Kind::Obstacle:
         world().setTimeScale(crashSlowMotion);
+        lw::Haptics::pulse(crashPulseMs); // felt in the hand where the phone can
         if (gm) {
             gm->_carSpeed = 0.0f;
             if (gm->introCam.size() > 3)
@@ -87,7 +86,7 @@ void TriggerScriptForcar::onTriggerEnter(lw::Collider& other) {
             gm->boostScore += 200;
         }
         if (car) car->BoostToTheCar();
-        playClip(&AudioManager::boostSound);
+        SoundHolder::PlayOneShot(world(), "boostSound");
         break;
     }
     case Kind::EndTrigger:
@@ -107,7 +106,7 @@ void TriggerScriptForcar::onTriggerEnter(lw::Collider& other) {
         gm->_carSpeed = backHitSpeed;
         gm->hitBackofCars += 1;
         if (StaticVariables::selectedThemeNumber == 2 && gm->hitBackofCars > 2) gm->GameFail();
-        playClip(&AudioManager::backHitSound);
+        SoundHolder::PlayOneShot(world(), "backHitSound");
         break;
     }
     case Kind::Side: {
@@ -120,13 +119,13 @@ void TriggerScriptForcar::onTriggerEnter(lw::Collider& other) {
         const bool towardPlusX = self.transform().position().x - o.transform().position().x < 0.0f;
         spawn(towardPlusX ? gm->_hitParticle1 : gm->_hitParticle2, o.transform().position(), &self);
         if (traffic) traffic->HitOnBackSide(gm->_carSpeed);
-        playClip(&AudioManager::sideHitSound);
+        SoundHolder::PlayOneShot(world(), "sideHitSound");
         break;
     }
     case Kind::JumperParticle:
         other.setEnabled(false);
         if (gm) spawn(gm->_jumpParticle, self.transform().position() + glm::vec3(0, 2, 5), &self);
-        playClip(&AudioManager::jumpSound);
+        SoundHolder::PlayOneShot(world(), "jumpSound");
         break;
     }
 }

@@ -5,6 +5,7 @@
 #include "progress/FiveEntryText.h"
 #include "progress/StaticVariables.h"
 
+#include <algorithm>
 #include <string>
 
 LW_REGISTER_COMPONENT(MissionCompleteandFail);
@@ -40,6 +41,8 @@ void MissionCompleteandFail::onEnable() {
     setText(speedBonus, "");
     setText(jumpBonus, "");
     setText(missionRewards, "");
+    setText(hitBonus, "");
+    setText(reason, "");
     // The fail page pays out as soon as the fail step shows it; the completed
     // page waits for the win step's call. The pages are also shown when the
     // scene starts (the screen buttons collect their buttons then, and the HUD
@@ -55,13 +58,15 @@ void MissionCompleteandFail::OnStart() {
     const int level = S::selectedLevelNumber;
     GameManager* m = GameManager::_manager;
     if (!m) return;
+    // Every value of the pay-out lands in the store together (on a win, with
+    // the completed-mission record the win step adds to the same group).
+    lw::PrefGroup payOut;
     if (missionComplete) {
         CheckStar(0);
         m->totalScore = m->missionScore + m->boostScore + m->jumpScore;
         startSequence(CountUp(m->totalScore));
         setText(missionRewards, std::to_string(m->missionScore));
-        setText(speedBonus, std::to_string(m->boostScore));
-        setText(jumpBonus, std::to_string(m->jumpScore));
+        showBonuses(S::selectedThemeNumber, m->boostScore, m->jumpScore, m->hitCars + m->hitBackofCars);
         S::totalGameScore += m->totalScore;
         S::totalSubmitScore = lw::Prefs::getInt("SubmitScore");
         S::totalSubmitScore += m->totalScore;
@@ -86,12 +91,39 @@ void MissionCompleteandFail::OnStart() {
         m->totalScore = m->boostScore + m->jumpScore;
         setText(total, std::to_string(m->totalScore));
         setText(missionRewards, "0");
-        setText(speedBonus, std::to_string(m->boostScore));
-        setText(jumpBonus, std::to_string(m->jumpScore));
+        showBonuses(S::selectedThemeNumber, m->boostScore, m->jumpScore, m->hitCars + m->hitBackofCars);
+        setText(reason, FailReason(S::selectedThemeNumber, m->hitBackofCars));
         S::totalGameScore += m->totalScore;
         lw::Prefs::setInt("TotalMoney", S::totalGameScore);
     }
     SetString();
+}
+
+namespace {
+constexpr int payPerCarHit = 200;     // the destruction theme's pay for a rammed car
+constexpr int getawayBackHitsFail = 3; // the getaway theme fails at this hit from behind
+} // namespace
+
+MissionCompleteandFail::BonusRows MissionCompleteandFail::Rows(int theme, int boostScore, int carsHit) {
+    if (theme != 3) return {boostScore, 0, false};
+    // Hits in the cool-down after a hit are not counted, so every counted hit
+    // paid; the guard keeps a boost row from going negative on odd data.
+    const int hits = std::clamp(carsHit * payPerCarHit, 0, std::max(boostScore, 0));
+    return {boostScore - hits, hits, true};
+}
+
+std::string MissionCompleteandFail::FailReason(int theme, int hitBackofCars) {
+    if (theme == 2 && hitBackofCars >= getawayBackHitsFail) return "BUSTED: YOU RAMMED 3 CARS";
+    return "YOU HIT AN OBSTACLE";
+}
+
+void MissionCompleteandFail::showBonuses(int theme, int boostScore, int jumpScore, int carsHit) {
+    const BonusRows rows = Rows(theme, boostScore, carsHit);
+    setText(speedBonus, std::to_string(rows.boost));
+    setText(jumpBonus, std::to_string(jumpScore));
+    setText(hitBonus, rows.showHits ? std::to_string(rows.hits) : "");
+    if (lw::Object* title = hitTitle.get()) title->setActive(rows.showHits);
+    if (lw::UILabel* figure = hitBonus.get()) figure->object().setActive(rows.showHits);
 }
 
 void MissionCompleteandFail::CheckStar(int number) {

@@ -4,8 +4,10 @@
 #include "driving_screens/MissionCompleteandFail.h"
 #include "progress/StaticVariables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 LW_REGISTER_COMPONENT(UiElementsManager);
 
@@ -19,12 +21,18 @@ void UiElementsManager::declare(lw::TypeBuilder<UiElementsManager>& t) {
     t.field("missionComplete", &UiElementsManager::missionComplete);
     t.field("playAreaElements", &UiElementsManager::playAreaElements);
     t.field("objectiveTitle", &UiElementsManager::objectiveTitle);
+    t.field("getawayTitle", &UiElementsManager::getawayTitle);
     t.field("_missionCompPage", &UiElementsManager::_missionCompPage);
     t.field("totalGold", &UiElementsManager::totalGold);
     t.field("totalMoney", &UiElementsManager::totalMoney);
+    t.message("ShowPart", &UiElementsManager::ShowPart);
+    t.message("HidePart", &UiElementsManager::HidePart);
+    t.message("StartResults", &UiElementsManager::StartResults);
 }
 
 namespace {
+
+constexpr int getawayBackHitsFail = 3; // the third rear-end hit ends a getaway
 
 void setLabel(const lw::Ref<lw::UILabel>& label, std::string text) {
     if (lw::UILabel* l = label.get()) l->setText(std::move(text));
@@ -46,6 +54,7 @@ void UiElementsManager::onFirstFrame() {
     hide(missionComplete);
     hide(missionFail);
     hide(missionPause);
+    if (lw::Object* o = getawayTitle.get()) o->setActive(StaticVariables::selectedThemeNumber == 2);
 }
 
 std::string UiElementsManager::ObjectiveText(int theme, int jumpScore, int hitCars, int hitBackofCars,
@@ -53,6 +62,7 @@ std::string UiElementsManager::ObjectiveText(int theme, int jumpScore, int hitCa
     switch (theme) {
     case 1: return std::to_string(jumpScore / 400) + " / " + std::to_string(targetScore);
     case 3: return std::to_string(hitCars + hitBackofCars) + " / " + std::to_string(targetScore);
+    case 2: return std::to_string(std::max(getawayBackHitsFail - hitBackofCars, 0));
     default: return "";
     }
 }
@@ -76,4 +86,34 @@ void UiElementsManager::onFrame() {
     }
     setScreenText(totalGold, std::to_string(S::totalGameGold));
     setScreenText(totalMoney, std::to_string(S::totalGameScore));
+}
+
+void UiElementsManager::ShowPart(const std::string& part) { setPartActive(part, true); }
+
+void UiElementsManager::HidePart(const std::string& part) { setPartActive(part, false); }
+
+void UiElementsManager::setPartActive(const std::string& part, bool active) {
+    static constexpr struct {
+        std::string_view name;
+        lw::ObjectRef UiElementsManager::*ref;
+    } parts[] = {
+        {"missionFail", &UiElementsManager::missionFail},
+        {"missionPause", &UiElementsManager::missionPause},
+        {"missionComplete", &UiElementsManager::missionComplete},
+        {"playAreaElements", &UiElementsManager::playAreaElements},
+        {"objectiveTitle", &UiElementsManager::objectiveTitle},
+    };
+    for (const auto& p : parts) {
+        if (p.name != part) continue;
+        if (lw::Object* o = (this->*p.ref).get())
+            o->setActive(active);
+        else
+            lw::Log::error("mission", "\"" + object().path() + "\": " + part + " is not set in the scene data");
+        return;
+    }
+    lw::Log::error("mission", "\"" + object().path() + "\": the HUD has no page \"" + part + "\"");
+}
+
+void UiElementsManager::StartResults() {
+    if (MissionCompleteandFail* results = _missionCompPage.get()) results->OnStart();
 }

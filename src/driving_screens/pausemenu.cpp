@@ -16,7 +16,8 @@ namespace {
 // The pause page would open over the results, their read-outs showing through.
 bool resultsShown() {
     const GameManager* m = GameManager::_manager;
-    const UiElementsManager* hud = m ? m->_uimanager.get() : nullptr;
+    const lw::Object* hudObject = m ? m->_uimanager.get() : nullptr;
+    const UiElementsManager* hud = hudObject ? hudObject->get<UiElementsManager>() : nullptr;
     if (!hud) return false;
     for (const lw::ObjectRef* page : {&hud->missionComplete, &hud->missionFail})
         if (const lw::Object* o = page->get(); o && o->activeInScene()) return true;
@@ -26,7 +27,22 @@ bool resultsShown() {
 } // namespace
 
 void pausemenu::onFrame() {
-    if (!lw::Input::backPressed() || resultsShown()) return;
+    if (resultsShown()) return;
+    // Back from a hidden page, a phone held sideways or a lost picture: the
+    // drive must not run on at speed the moment the player returns, so the
+    // pause page opens as the pause control would open it, and the player
+    // resumes when ready. A gamepad's Start (P) opens it too, and closes it.
+    const lw::Object* playing = Pausemenu.get();
+    const bool pausable = world().timeScale() != 0.0f && playing && playing->activeInScene();
+    if ((lw::Input::state().interrupted || lw::Input::keyPressed(lw::Key::Pause)) && pausable) {
+        pause();
+        return;
+    }
+    if (lw::Input::keyPressed(lw::Key::Pause)) {
+        if (const lw::Object* page = ResumeMenuParent.get(); page && page->activeInScene()) resume();
+        return;
+    }
+    if (!lw::Input::backPressed()) return;
     if (world().timeScale() != 0.0f)
         pause();
     else

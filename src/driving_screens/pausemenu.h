@@ -4,6 +4,8 @@
 // It keeps no state of its own: the time scale says whether the game stands,
 // so the back key also ends a pause or a tutorial freeze set elsewhere. Once a
 // results page is up the back key leaves it alone: the mission is over.
+// The pause page also opens when the app comes back from an interruption
+// (the frame's input says so) and at a gamepad's Start.
 #include "platform/core/Engine.h"
 
 #include <string>

@@ -3,6 +3,8 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 
+#include <string_view>
+
 LW_REGISTER_COMPONENT(AudioManager);
 LW_STATIC_FIELD(AudioManager, _manager);
 
@@ -17,6 +19,8 @@ void AudioManager::declare(lw::TypeBuilder<AudioManager>& t) {
     t.field("boostSound", &AudioManager::boostSound);
     t.field("jumpSound", &AudioManager::jumpSound);
     t.field("carSelectionButton", &AudioManager::carSelectionButton);
+    t.message("PlayOneShotOf", &AudioManager::PlayOneShotOf);
+    t.message("PlayMusicOf", &AudioManager::PlayMusicOf);
 }
 
 void AudioManager::onEnable() {
@@ -40,3 +44,31 @@ void AudioManager::PlayMusic(const std::string& clip) {
 }
 
 void AudioManager::PlayOneShot(const std::string& clip) { lw::Audio::playOneShot(clip, glm::vec3(0.0f)); }
+
+const std::string* AudioManager::clipIn(const std::string& clipField) {
+    // Whichever holder the message reached, the live one plays: there is one sound holder.
+    AudioManager* live = _manager;
+    if (!live) return nullptr;
+    static constexpr struct {
+        std::string_view field;
+        std::string AudioManager::*clip;
+    } clips[] = {
+        {"gameSound", &AudioManager::gameSound},         {"backHitSound", &AudioManager::backHitSound},
+        {"sideHitSound", &AudioManager::sideHitSound},   {"LevelComplete", &AudioManager::LevelComplete},
+        {"LevelFail", &AudioManager::LevelFail},         {"carCrash", &AudioManager::carCrash},
+        {"menuPageSound", &AudioManager::menuPageSound}, {"boostSound", &AudioManager::boostSound},
+        {"jumpSound", &AudioManager::jumpSound},         {"carSelectionButton", &AudioManager::carSelectionButton},
+    };
+    for (const auto& c : clips)
+        if (c.field == clipField) return &(live->*c.clip);
+    lw::Log::error("sound", "sound holder: no clip field \"" + clipField + "\"");
+    return nullptr;
+}
+
+void AudioManager::PlayOneShotOf(const std::string& clipField) {
+    if (const std::string* clip = clipIn(clipField)) PlayOneShot(*clip);
+}
+
+void AudioManager::PlayMusicOf(const std::string& clipField) {
+    if (const std::string* clip = clipIn(clipField)) _manager->PlayMusic(*clip);
+}

@@ -32,5 +32,15 @@ public:
     // Plays the clip once at the world origin, apart from the music.
     static void PlayOneShot(const std::string& clip);
 
+    // Named messages for layers below this one (the driving scene), which ask
+    // for a clip by the name of the field that keeps it: "boostSound" plays
+    // the live holder's boostSound. An unknown field name is logged.
+    void PlayOneShotOf(const std::string& clipField);
+    void PlayMusicOf(const std::string& clipField);
+
     static void declare(lw::TypeBuilder<AudioManager>& t);
+
+private:
+    // The live holder's clip in the named field; null (and logged) for a name that is no clip field.
+    static const std::string* clipIn(const std::string& clipField);
 };

@@ -49,6 +49,8 @@ void GarageUIController::declare(lw::TypeBuilder<GarageUIController>& t) {
     t.field("getAwayStars", &GarageUIController::getAwayStars);
     t.field("totalStars", &GarageUIController::totalStars);
     t.field("carNameString", &GarageUIController::carNameString);
+    t.field("rideCaption", &GarageUIController::rideCaption);
+    t.field("notEnough", &GarageUIController::notEnough);
     t.field("_garageTuto", &GarageUIController::_garageTuto);
     t.field("carImagesDown", &GarageUIController::carImagesDown);
     t.field("glowEffect", &GarageUIController::glowEffect);
@@ -192,6 +194,8 @@ void GarageUIController::SetCarDetails(int number) {
     setText(carNameString, entry(carNamesStrings, number - 1, noText));
     refreshCurrency();
     setText(carPowerVal, "(" + std::to_string(195 + 10 * number) + ")");
+    // "Your ride" only over a car the player owns; the others are in the shop.
+    setText(rideCaption, owned(number) ? "YOUR RIDE" : "FOR SALE");
     for (size_t i = 0; i < cars.size(); ++i) setActive(cars[i], int(i) == number - 1);
 
     if (owned(number)) {
@@ -207,6 +211,20 @@ void GarageUIController::SetCarDetails(int number) {
     setActive(playButton, false);
     // Cars 2 to 5 get their panels' slide from the strip step.
     if (number == 1) slidePanelsFrom(-1.5f);
+}
+
+// A purchase the player cannot afford: say so, and shake the price that is
+// out of reach (the panel kicks sideways and settles back where it rests).
+void GarageUIController::refusePurchase(int panelIndex, const std::string& message) {
+    if (Toast* toast = notEnough.get()) toast->Show(message);
+    lw::Object* panel = (panelIndex == 0 ? buyDetailMain : goldDetailMain).get();
+    if (!panel) return;
+    lw::Tween::stop(panel, lw::TweenKind::move);
+    glm::vec3 p = panel->transform().position();
+    p.x = panelRest_[panelIndex];
+    panel->transform().setPosition(p);
+    p.x += 0.04f;
+    lw::Tween::moveTo(panel, p, {.duration = 0.5f, .ease = lw::Ease::punch, .axes = lw::Axes::x});
 }
 
 void GarageUIController::slidePanelsFrom(float x) {
@@ -280,7 +298,12 @@ void GarageUIController::BuyCarWithMoney() {
     if (car < 1 || car > carCount || owned(car)) return;
     S::unlockedCars.resize(size_t(carCount), 0);
     const int price = entry(carCostMoney, car - 1, 0);
-    if (S::totalGameScore < price) return;
+    if (S::totalGameScore < price) {
+        refusePurchase(0, "NOT ENOUGH COINS");
+        return;
+    }
+    // The price paid and the car owned are stored together or not at all.
+    lw::PrefGroup purchase;
     S::totalGameScore -= price;
     lw::Prefs::setInt("TotalMoney", S::totalGameScore);
     S::unlockedCars[size_t(car - 1)] = 1;
@@ -296,7 +319,12 @@ void GarageUIController::BuyCarWithGold() {
     if (car < 1 || car > carCount || owned(car)) return;
     S::unlockedCars.resize(size_t(carCount), 0);
     const int price = entry(carCostGold, car - 1, 0);
-    if (S::totalGameGold < price) return;
+    if (S::totalGameGold < price) {
+        refusePurchase(1, "NOT ENOUGH GOLD");
+        return;
+    }
+    // The price paid and the car owned are stored together or not at all.
+    lw::PrefGroup purchase;
     S::totalGameGold -= price;
     lw::Prefs::setInt("TotalGold", S::totalGameGold);
     S::unlockedCars[size_t(car - 1)] = 1;

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/gui/ScreenText.h"
 #include "ui/MoveUIBase.h"
+#include "ui/Toast.h"
 
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ public:
     lw::Ref<lw::ScreenText> totalGold, totalMoney;
     lw::Ref<lw::ScreenText> stunRunStars, destructionStars, getAwayStars, totalStars;
     lw::Ref<lw::ScreenText> carNameString;
+    lw::Ref<lw::ScreenText> rideCaption; // over the name: "YOUR RIDE" on an owned car, "FOR SALE" otherwise
+    lw::Ref<Toast> notEnough;            // the answer to a purchase the player cannot afford
     lw::Ref<GarageTuto> _garageTuto;
     std::vector<lw::ObjectRef> carImagesDown; // the thumbnail strip
     lw::ObjectRef glowEffect;
@@ -91,6 +94,7 @@ private:
     void refreshCurrency();
     void slidePanelsFrom(float x);
     void stepStrip(float offset, float duration);
+    void refusePurchase(int panelIndex, const std::string& message);
 
     // Where each thumbnail's strip move ends, so a step that comes while the
     // last one still runs starts from there instead of losing the rest of it.

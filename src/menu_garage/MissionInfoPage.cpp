@@ -146,9 +146,14 @@ void MissionInfoPage::slideUp(lw::Object* o) {
 
 void MissionInfoPage::showPage(int n) {
     laneway_garage::setPicture(missionsTitle.get(), laneway_garage::entry(missions, n, noText));
-    laneway_garage::setText(missionReward, "Mission Reward " + std::to_string(n * 1000 + 1000));
-    laneway_garage::setText(star2Val, std::to_string(n * 1000 + 2000));
-    laneway_garage::setText(star3Val, std::to_string(n * 1000 + 4000));
+    // The figures the results page pays and awards by (mission number n + 1):
+    // the reward is number x 1000 + 1000, a completed mission reaches the
+    // second star at a total of the reward and the third (and one gold) at
+    // twice it.
+    const int reward = (n + 1) * 1000 + 1000;
+    laneway_garage::setText(missionReward, "Mission Reward " + std::to_string(reward));
+    laneway_garage::setText(star2Val, std::to_string(reward));
+    laneway_garage::setText(star3Val, std::to_string(2 * reward));
 }
 
 void MissionInfoPage::showObjectiveAndStars() {

@@ -42,23 +42,29 @@ void MissionSelectionBars::Getway() { ChooseTheme(2); }
 void MissionSelectionBars::Destrucion() { ChooseTheme(3); }
 
 void MissionSelectionBars::onFirstFrame() {
-    width1 = MaxHealth1;
-    width2 = MaxHealth2;
-    width3 = MaxHealth3;
     SetWidths();
     showLocks();
 }
 
 void MissionSelectionBars::onEnable() {
-    if (width1 != 0.0f) SetWidths();
+    SetWidths();
     showLocks();
 }
 
+float MissionSelectionBars::Share(int stars) {
+    return float(std::clamp(stars, 0, starsPerTheme)) / float(starsPerTheme);
+}
+
+// Each bar is the theme's stars out of the 15 it holds, the count printed
+// on its card: empty at 0 / 15, full only at 15 / 15.
 void MissionSelectionBars::SetWidths() {
     using S = StaticVariables;
     S::theme1CompletedLevels = std::min(S::theme1CompletedLevels, 4);
     S::theme2CompletedLevels = std::min(S::theme2CompletedLevels, 4);
     S::theme3CompletedLevels = std::min(S::theme3CompletedLevels, 4);
+    width1 = MaxHealth1 * Share(S::stuntLevelStars);
+    width2 = MaxHealth2 * Share(S::getAwayStars);
+    width3 = MaxHealth3 * Share(S::destroyLevelStars);
     if (lw::UIImage* b = bar1.get()) b->setFillAmount(width1 / MaxHealth1);
     if (lw::UIImage* b = bar2.get()) b->setFillAmount(width2 / MaxHealth2);
     if (lw::UIImage* b = bar3.get()) b->setFillAmount(width3 / MaxHealth3);

@@ -30,6 +30,9 @@ public:
     // 3 open at more than 9 and more than 20 stars in all.
     static void ChooseTheme(int theme);
     static int StarTotal();
+    // A theme's stars as a share of the 15 it holds (0 to 1).
+    static float Share(int stars);
+    static constexpr int starsPerTheme = 15;
 
     static void declare(lw::TypeBuilder<MissionSelectionBars>& t) {
         t.field("bar1", &MissionSelectionBars::bar1);

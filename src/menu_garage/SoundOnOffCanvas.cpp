@@ -1,14 +1,9 @@
 #include "menu_garage/SoundOnOffCanvas.h"
 
-#include "platform/audio/Audio.h"
 #include "platform/prefs/Prefs.h"
+#include "ui/SoundSwitch.h"
 
 LW_REGISTER_COMPONENT(SoundOnOffCanvas);
-
-namespace {
-// Any stored text but "On" counts as off.
-bool storedSoundOn() { return lw::Prefs::getString("Sound") == "On"; }
-} // namespace
 
 void SoundOnOffCanvas::onCreate() {
     FirstTimeSoundOn();
@@ -18,32 +13,32 @@ void SoundOnOffCanvas::onCreate() {
 void SoundOnOffCanvas::FirstTimeSoundOn() {
     if (lw::Prefs::getInt("OneTimeSoundCheck") != 0) return;
     lw::Log::info("sound", "SoundOn");
-    lw::Prefs::setString("Sound", "On");
+    lw::PrefGroup firstSound; // the mark only with the setting it marks
+    SoundSwitch::Set(true);
     lw::Prefs::setInt("OneTimeSoundCheck", 1);
-    lw::Audio::setMasterVolume(1.0f);
 }
 
 void SoundOnOffCanvas::CheckSound() {
-    const bool on = storedSoundOn();
-    lw::Audio::setMasterVolume(on ? 1.0f : 0.0f);
-    show(on);
+    SoundSwitch::Apply();
+    show(SoundSwitch::On());
 }
 
 void SoundOnOffCanvas::SwitchSound() {
-    if (!storedSoundOn()) {
-        show(true);
-        lw::Log::info("sound", "On");
-        lw::Prefs::setString("Sound", "On");
-        lw::Audio::setMasterVolume(1.0f);
-    } else {
-        lw::Audio::setMasterVolume(0.0f);
-        show(false);
-        lw::Prefs::setString("Sound", "Off");
-        lw::Log::info("sound", "Off");
-    }
+    // The stored switch decides, not the copy in memory: that is what the
+    // player sees after the next start.
+    const bool on = !SoundSwitch::Load();
+    SoundSwitch::Set(on);
+    show(on);
+    lw::Log::info("sound", on ? "On" : "Off");
+}
+
+void SoundOnOffCanvas::onFrame() {
+    // The settings page's button may have switched since the last frame.
+    if (shownOn_ != SoundSwitch::On()) show(SoundSwitch::On());
 }
 
 void SoundOnOffCanvas::show(bool soundOn) {
+    shownOn_ = soundOn;
     if (lw::Object* off = OffTexture.get()) off->setActive(!soundOn);
     if (lw::Object* on = onTexture.get()) on->setActive(soundOn);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The canvas sound control: the stored sound switch ("Sound" = "On" / "Off").
-// It shows the switch with two pictures and applies it to the master volume;
-// the first control ever created turns sound on once per preference store.
+// The menu's round sound control. It shows the game's one sound switch
+// (SoundSwitch: stored under "Sound", "On" / "Off") with two pictures, flips
+// it when tapped, and follows it when the settings page's button flips it; the
+// first control ever created turns sound on once per preference store.
 #include "platform/core/Engine.h"
 #include "platform/gui/CanvasButton.h"
 
@@ -12,6 +13,7 @@ public:
     lw::ObjectRef OffTexture;          // shown while sound is off
 
     void onCreate() override;
+    void onFrame() override;
     void FirstTimeSoundOn();
     void CheckSound();
     void SwitchSound();
@@ -27,4 +29,5 @@ public:
 
 private:
     void show(bool soundOn);
+    bool shownOn_ = true; // the picture shown now
 };

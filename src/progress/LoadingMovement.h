@@ -2,7 +2,7 @@
 // The loading screen's animation: a car picture drives from x = 50 to two
 // thirds of the screen width in 2 s while a skid mark grows behind it.
 #include "platform/core/Engine.h"
-#include "platform/gui/Rect.h"
+#include "platform/math/Rect.h"
 #include "platform/gui/ScreenImage.h"
 #include "platform/gui/ScreenText.h"
 

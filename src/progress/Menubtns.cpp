@@ -13,6 +13,7 @@ void Menubtns::Play() {
 void Menubtns::More() {
     lw::Ads::moreGames();
     lw::Log::info("progress", "More...");
+    if (lw::Object* toast = moreToast.get()) toast->sendMessage("Show", "MORE GAMES SOON");
 }
 
 void Menubtns::Home() { Loading::Open("Menu"); }

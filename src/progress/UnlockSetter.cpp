@@ -18,6 +18,9 @@ void UnlockSetter::onEnable() {
 
 void UnlockSetter::WriteFirstRunValues() {
     using lw::Prefs;
+    // All or nothing: "UnlockedCars" alone marks a used store, so a first run
+    // cut short after it would leave the other keys missing for good.
+    lw::PrefGroup firstRun;
     Prefs::setString("UnlockedCars", emptyFiveEntries);
     Prefs::setString("UnlockedTheme1Stars", emptyFiveEntries);
     Prefs::setString("UnlockedTheme2Stars", emptyFiveEntries);

@@ -2,7 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "progress/StaticVariables.h"
-#include "ui/ClickEventManager.h"
+#include "ui/ButtonBinding.h"
 
 LW_REGISTER_COMPONENT(GUIClickEvent);
 
@@ -73,6 +73,8 @@ void GUIClickEvent::onFirstFrame() {
 }
 
 void GUIClickEvent::onFrame() {
+    resizeIfScreenChanged();
+    confirmKey();
     // A copy: a command run from a release may change what the frame's input refers to.
     const std::vector<lw::Touch> touches = lw::Input::state().touches;
     for (const lw::Touch& t : touches)
@@ -80,7 +82,13 @@ void GUIClickEvent::onFrame() {
     for (const lw::Touch& t : touches)
         if (t.phase == lw::TouchPhase::Ended) OnFingerorMouseUp(t.position);
     // The back key is never held back by the click lock.
-    if (lw::Input::backPressed()) ClickEventManager::CheckGUIClick(std::string("BackFromOutSide"));
+    if (lw::Input::backPressed()) report("BackFromOutSide");
+}
+
+void GUIClickEvent::report(const std::string& name) {
+    // The command table sits on this object; it belongs to the layer that
+    // sees every screen, so it is reached by its named message.
+    object().sendMessage("CheckGUIClick", name);
 }
 
 // ---- the click lock ----------------------------------------------------------------
@@ -178,7 +186,17 @@ void GUIClickEvent::OnFingerorMouseUp(glm::vec2 position) {
     }
     const std::optional<std::string> clicked = CheckClick(position);
     if (clickedNow) return; // locked: nothing reported, the press stays recorded
-    ClickEventManager::CheckGUIClick(clicked);
+    // A button bound in scene data runs its own operation; the others go by
+    // name to the command table.
+    ButtonBinding* binding = clicked ? pressedBinding() : nullptr;
+    if (binding) {
+        if (binding->takeLock) {
+            clickedNow = true;
+            AfterClick();
+        }
+        binding->Click();
+    } else if (clicked)
+        report(*clicked);
     _ref = nullptr;
 }
 
@@ -201,6 +219,12 @@ std::optional<std::string> GUIClickEvent::CheckClick(glm::vec2 position) {
     const lw::Object* pressed = _ref.get();
     if (pressed && pressed == &top->object()) return top->object().name();
     return std::nullopt;
+}
+
+ButtonBinding* GUIClickEvent::pressedBinding() const {
+    lw::Object* pressed = _ref.get();
+    ButtonBinding* binding = pressed ? pressed->get<ButtonBinding>() : nullptr;
+    return binding && binding->enabled() ? binding : nullptr;
 }
 
 lw::ScreenImage* GUIClickEvent::selectedButton() {
@@ -243,12 +267,88 @@ void GUIClickEvent::GuiTextureSizer(lw::ScreenImage& image) const {
 
 void GUIClickEvent::SetGuiTextSize() {
     const float screenWidth = float(lw::Input::screenWidth());
+    sizedFor_ = {lw::Input::screenWidth(), lw::Input::screenHeight()};
+    authoredFonts_.clear();
     for (const auto& ref : _textGui) {
         lw::ScreenText* text = ref.get();
         if (!text) continue;
+        authoredFonts_.emplace_back(text, text->fontSize);
         text->fontSize = int(screenWidth / (GUIPageWidth / float(text->fontSize)));
     }
     if (_newFont.empty()) return;
     for (const auto& ref : _textGui)
         if (lw::ScreenText* text = ref.get()) text->font = _newFont;
+}
+
+// ---- a new screen size ----------------------------------------------------------------------
+
+void GUIClickEvent::resizeIfScreenChanged() {
+    const glm::ivec2 screen{lw::Input::screenWidth(), lw::Input::screenHeight()};
+    if (!sized_ || screen == sizedFor_ || screen.x <= 0 || screen.y <= 0) return;
+    // As if the screen had just opened: the same rule from the authored sizes,
+    // since sizing a size already sized would compound.
+    sizedFor_ = screen;
+    SetGUITextures();
+    for (const auto& [ref, authored] : authoredFonts_)
+        if (lw::ScreenText* text = ref.get()) text->fontSize = int(float(screen.x) / (GUIPageWidth / float(authored)));
+    lw::Log::info(logTag, "screen buttons sized again for " + std::to_string(screen.x) + " x " +
+                              std::to_string(screen.y));
+}
+
+// ---- Enter / a gamepad's A --------------------------------------------------------------------
+
+lw::ScreenImage* GUIClickEvent::mainButton(const std::vector<std::string>& names) const {
+    const float w = float(lw::Input::screenWidth()), h = float(lw::Input::screenHeight());
+    for (const std::string& name : names) {
+        for (const auto& ref : _textures) {
+            lw::ScreenImage* image = ref.get();
+            if (!image || image->object().name() != name) continue;
+            const glm::vec2 middle = image->screenRect().center();
+            if (middle.x < 0.0f || middle.y < 0.0f || middle.x >= w || middle.y >= h) continue; // slid away
+            // It must be what a tap on its middle would click: the release's
+            // rules, and nothing drawn over it there.
+            const lw::ScreenImage* top = nullptr;
+            for (const auto& other : _textures) {
+                const lw::ScreenImage* o = other.get();
+                if (!o || !o->contains(middle)) continue;
+                const lw::Object& obj = o->object();
+                if (obj.tag() == "BG" || !o->hasTexture() || !o->enabled() || obj.tag() == "Blood") continue;
+                if (!obj.activeInScene() || isHidden(*o)) continue;
+                if (obj.parent() && !obj.parent()->activeInScene()) continue;
+                if (!top || o->depth() > top->depth()) top = o;
+            }
+            if (top == image) return image;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+// The screens' main buttons, most wanted first, which Enter (a gamepad's A)
+// presses: the first of them on screen that a tap would click. Each screen
+// shows one of these at a time: the briefing's, the car page's and the menu's
+// PLAY, the first theme; on the results pages NEXT, else retry; on the pause
+// page resume (during a drive the same name is the pause button). They live
+// here, not in scene data, so the screens' declared fields (and the replays'
+// state) stay as they are.
+const std::vector<std::string>& mainButtons() {
+    static const std::vector<std::string> names = {"MissionPlay", "CarSelectionPlay", "MenuPlay", "StuntRun",
+                                                   "next",        "resume",           "retry"};
+    return names;
+}
+} // namespace
+
+void GUIClickEvent::confirmKey() {
+    if (lw::Input::keyPressed(lw::Key::Enter) && !confirmAt_) {
+        if (lw::ScreenImage* button = mainButton(mainButtons())) {
+            confirmAt_ = button->screenRect().center();
+            SetSelectedTexture(*confirmAt_);
+        }
+    }
+    // Let go (possibly in the same frame): the release, where the press was.
+    if (confirmAt_ && !lw::Input::keyHeld(lw::Key::Enter)) {
+        const glm::vec2 at = *confirmAt_;
+        confirmAt_.reset();
+        OnFingerorMouseUp(at);
+    }
 }

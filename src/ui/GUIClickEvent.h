@@ -4,12 +4,18 @@
 // its first frame it sizes them for the device (they are authored for an
 // 800 x 1280 page), and each frame it turns touches into presses and releases.
 // A release over the image that was pressed reports that image's name to the
-// command table (ClickEventManager); the back key reports "BackFromOutSide".
+// command table (ClickEventManager, on this same object, by its named message
+// "CheckGUIClick"); the back key reports "BackFromOutSide".
 //
 // Expected arrangement (content/templates/ui/GUIClickEvents.json): this object
 // is named "GUIClickEvents" and its parent has two more children,
 // "SelectionEffect" (the selection overlay image) and "AudioEffect" (an audio
 // source playing the click sound).
+//
+// When the screen changes size (a browser's toolbar, a rotated tablet, a
+// resized window) everything is sized again from the authored sizes, as on
+// the first frame. Enter (a gamepad's A) presses and releases the first of
+// the command table's main buttons on screen, as a finger on its middle would.
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/gui/ScreenImage.h"
@@ -20,6 +26,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+class ButtonBinding;
 
 class GUIClickEvent : public lw::Component {
 public:
@@ -61,16 +69,24 @@ public:
     static void declare(lw::TypeBuilder<GUIClickEvent>& t);
 
 private:
+    void report(const std::string& name);
     void OnFingerorMouseUp(glm::vec2 position);
     void selectedButtonForTexture();
     lw::ScreenImage* selectedButton();
+    ButtonBinding* pressedBinding() const;
     lw::ScreenImage* topMost() const;
     void SetGUITextures();
     void GuiTextureSizer(lw::ScreenImage& image) const;
     void SetGuiTextSize();
     void playClick(bool restart);
+    void resizeIfScreenChanged();
+    void confirmKey();
+    lw::ScreenImage* mainButton(const std::vector<std::string>& names) const;
 
     // The hit list of one hit test; none between tests.
     std::optional<std::vector<lw::ScreenImage*>> _tempTexture;
     bool sized_ = false; // the first frame's sizing pass has run
+    glm::ivec2 sizedFor_{0};                                         // the screen the sizes are for
+    std::vector<std::pair<lw::Ref<lw::ScreenText>, int>> authoredFonts_; // texts and their authored sizes
+    std::optional<glm::vec2> confirmAt_; // Enter holds a press on a main button here
 };

@@ -1,7 +1,10 @@
 #pragma once
-// The sound button's picture and the master volume, following the in-memory
-// mute flag StaticVariables::soundOff. The "SOUND" button command flips the
-// flag and sends "ChangeTexture" to the object named "AudioEffect".
+// The settings page's sound button: its picture, following the game's one
+// sound switch (SoundSwitch). The "SOUND" button command flips the switch's
+// copy in memory (StaticVariables::soundOff) and sends "ChangeTexture" to the
+// object named "AudioEffect", where this stores the new state, sets the master
+// volume and shows it. It also follows the switch when the menu's round
+// control flips it.
 #include "platform/core/Engine.h"
 #include "platform/gui/ScreenImage.h"
 
@@ -13,12 +16,11 @@ public:
     std::string _soundON;  // texture shown while sound is off
     lw::Ref<lw::ScreenImage> _target;
 
-    // On its first frame the changer shows the picture for the in-memory mute
-    // and mutes when it is set, but never turns sound back on: a scene opening
-    // must not undo the stored "sound off" the player chose on the canvas
-    // control. Only a press of the button ("ChangeTexture") can unmute.
-    void onFirstFrame() override { apply(false); }
-    void ChangeTexture() { apply(true); }
+    // The first frame shows (and applies) what is stored, so a stored "off"
+    // holds when a scene opens and the button says the same as the round one.
+    void onFirstFrame() override;
+    void onFrame() override;
+    void ChangeTexture();
 
     static void declare(lw::TypeBuilder<SoundTextureChanger>& t) {
         t.field("_soundOFF", &SoundTextureChanger::_soundOFF);
@@ -28,5 +30,5 @@ public:
     }
 
 private:
-    void apply(bool mayUnmute);
+    void showPicture();
 };

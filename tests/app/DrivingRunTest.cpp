@@ -68,7 +68,7 @@ protected:
 
 TEST_F(SampleDrives, EachSampleMissionIsWonByItsTimelineAndLostAtAnObstacle) {
     const Drive drives[] = {
-        {"stunts1-win.json", 1, 40.0, "completed", "EndTriggerEndTriggerEndTrigger1", 3, "[car] Jumpheare", 1600},
+        {"stunts1-win.json", 1, 40.0, "completed", "EndTriggerEndTriggerEndTrigger1", 5, "[car] Jumpheare", 2400},
         {"stunts1-crash.json", 1, 20.0, "failed", "ObstacleObstacleObstacle2", 2, "[car] Jumpheare", 1000},
         {"getaway1-win.json", 2, 45.0, "completed", "EndTriggerEndTriggerEndTrigger1", 0, "[car] BackSide", 400},
         {"getaway1-crash.json", 2, 29.0, "failed", "ObstacleObstacleObstacle2", 1, "[car] BackSide", 0},
@@ -137,18 +137,18 @@ TEST_F(SampleDrives, TheFirstDriveEverTeachesTheSwipesAndPaysOut) {
     const nlohmann::json* gm = missionManager(r.dump);
     ASSERT_NE(gm, nullptr) << r.log;
     EXPECT_EQ((*gm)["_status"], "completed") << r.log;
-    EXPECT_EQ((*gm)["totalScore"], 3600) << "reward 2000, two boosts, three ramps";
+    EXPECT_EQ((*gm)["totalScore"], 4400) << "reward 2000, three boosts, five ramps: the prompts alone earn three stars";
     EXPECT_GT(r.dump["timeScale"].get<double>(), 0.0) << "no prompt left frozen";
 
     std::string notice;
     auto prefs = lw::SqlitePrefStore::open(store.string(), &notice);
     ASSERT_TRUE(prefs) << notice;
     EXPECT_EQ(prefs->getString("TutorialShown", ""), "true");
-    EXPECT_EQ(prefs->getInt("TotalMoney", -1), 3600);
-    EXPECT_EQ(prefs->getInt("SubmitScore", -1), 3600);
-    EXPECT_EQ(prefs->getString("UnlockedTheme1Stars", ""), "2_0_0_0_0_");
-    EXPECT_EQ(prefs->getInt("StuntLevelStars", -1), 2);
-    EXPECT_FALSE(prefs->hasKey("TotalGold")) << "3600 is short of the third star";
+    EXPECT_EQ(prefs->getInt("TotalMoney", -1), 4400);
+    EXPECT_EQ(prefs->getInt("SubmitScore", -1), 4400);
+    EXPECT_EQ(prefs->getString("UnlockedTheme1Stars", ""), "3_0_0_0_0_");
+    EXPECT_EQ(prefs->getInt("StuntLevelStars", -1), 3);
+    EXPECT_EQ(prefs->getInt("TotalGold", -1), 1) << "4400 reaches the third star, which pays one gold";
     EXPECT_EQ(prefs->getInt("Theme1UnlockedLevels", -1), 1);
 }
 

@@ -82,6 +82,20 @@ TEST(LanePlanner, ABlockTooCloseForALaneChangeIsJumpedOnlyFromARamp) {
     EXPECT_TRUE(LanePlanner().plan(flying, {block(1, 20)}).safe);
 }
 
+TEST(LanePlanner, AFingerThatFollowsLateIsToldTheSwipeToMakeThen) {
+    // A block 100 ahead, two thirds of a second at 150 a second: the autopilot
+    // may still wait; a swipe made 0.4 s from now is the last that avoids it;
+    // one 0.6 s from now comes too late whatever it is.
+    const std::vector<RoadThing> road{block(1, 100)};
+    const LanePlanner planner;
+    EXPECT_EQ(planner.plan(carIn(1), road).action, 0);
+    const LanePlan soon = planner.plan(carIn(1), road, 0, 8);
+    EXPECT_TRUE(soon.safe);
+    EXPECT_NE(soon.action, 0);
+    EXPECT_EQ(soon.values[1], -std::numeric_limits<double>::infinity()) << "holding on then is fatal";
+    EXPECT_FALSE(planner.plan(carIn(1), road, 0, 12).safe);
+}
+
 TEST(LanePlanner, TrafficStopsForWhatLiesAheadInItsLane) {
     std::vector<RoadThing> road{traffic(1, 100, 70), block(1, 160), ramp(0, 300)};
     LanePlanner::settleTraffic(road);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The desktop game in a real window under Xvfb, played with the mouse and the
-# arrow keys as a player would: PLAY in the menu, the garage's first-visit path
+# arrow keys as a player would: PLAY in the menu after the window was dragged
+# to a landscape shape, the garage's first-visit path
 # by mouse clicks, the first drive's three tutorial prompts answered with the
 # arrow keys, NEXT on the completed page. Each step waits for the game's own
 # log line, so the run follows the game's pace in real time.
@@ -44,16 +45,26 @@ await() {
 
 window="$(xdotool search --sync --onlyvisible --name Laneway | head -1)"
 [ -n "$window" ] || fail "no game window"
-eval "$(xdotool getwindowgeometry --shell "$window")" # WIDTH, HEIGHT
-# A click at a point of the 800 x 1280 reference page (origin bottom-left).
+# A click at a point of the 800 x 1280 reference page (origin bottom-left),
+# on the game's screen: the window, or its portrait middle when the window
+# is wider than the page.
 click() {
-  local x=$(( $1 * WIDTH / 800 )) y=$(( HEIGHT - $2 * HEIGHT / 1280 ))
+  eval "$(xdotool getwindowgeometry --shell "$window")" # WIDTH, HEIGHT
+  local game=$(( WIDTH * 1280 > HEIGHT * 800 ? HEIGHT * 800 / 1280 : WIDTH ))
+  local x=$(( (WIDTH - game) / 2 + $1 * game / 800 )) y=$(( HEIGHT - $2 * HEIGHT / 1280 ))
   xdotool mousemove --window "$window" "$x" "$y" click 1
 }
 key() { xdotool key --window "$window" "$1"; }
 
 await '[progress] start-up opens "Menu"'
-sleep 2.5; click 400 422
+# Dragged to a landscape 1000 x 640: the menu is laid out again on a portrait
+# screen in the window's middle, and PLAY is where it is drawn.
+sleep 2.5; xdotool windowsize "$window" 1000 640
+await '[ui] screen buttons sized again for 400 x 640'
+sleep 0.5
+click 400 422
+await '[ui] MenuPlay'
+xdotool windowsize "$window" 450 720
 await 'loading screen opens "Garage"' 20
 sleep 2.0; click 590 350
 await '[ui] BuyGold'
@@ -78,9 +89,10 @@ kill "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=
 stored="$(sqlite3 "$work/progress.sqlite" "select key || '=' || value from prefs where key in ('UnlockedCars','TotalGold','Theme1UnlockedLevels') order by key" 2>&1)"
 money="$(sqlite3 "$work/progress.sqlite" "select value from prefs where key = 'TotalMoney'" 2>&1)"
 echo "$stored"; echo "TotalMoney=$money"
-expected=$'Theme1UnlockedLevels=1\nTotalGold=0\nUnlockedCars=1_0_0_0_0_'
+# The prompts' swipes alone earn the third star, which pays one gold.
+expected=$'Theme1UnlockedLevels=1\nTotalGold=1\nUnlockedCars=1_0_0_0_0_'
 [ "$stored" = "$expected" ] || fail "stored progress: $stored"
 # Real time, yet a slow frame costs no bonus (the car is followed along its
 # whole move, so it cannot jump a ramp's trigger): the fixed-step pay-out.
-[ "$money" = 3600 ] || fail "stored money: $money"
+[ "$money" = 4400 ] || fail "stored money: $money"
 echo "PASS"

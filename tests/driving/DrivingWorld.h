@@ -93,7 +93,7 @@ protected:
     }
     bool colliderOn(lw::Object* o) const { return o->get<lw::Collider>()->enabled(); }
     float carZ() const { return body->transform().position().z; }
-    CameraFollow* chaseCamera() const { return gm->_cameraFollow.get(); }
+    CameraFollow* chaseCamera() const { return gm->_cameraFollow ? gm->_cameraFollow->get<CameraFollow>() : nullptr; }
 
     lw::InputBuilder builder;
     GameManager* gm = nullptr;

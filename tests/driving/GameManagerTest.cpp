@@ -145,8 +145,8 @@ TEST_F(Mission, FirstFrameSetsCountersCarBodyObjectiveAndMusic) {
     for (int car = 1; car <= 5; ++car)
         EXPECT_EQ(active("Player/PlayerCar/Car" + std::to_string(car)), car == 4) << car;
     EXPECT_FALSE(active("Hud/PlayArea/ObjectiveTitle")) << "the police theme has no objective";
-    EXPECT_EQ(gm->_cameraFollow.get(), component<CameraFollow>("MainCamera"));
-    EXPECT_EQ(gm->_uimanager.get(), component<UiElementsManager>("GameManager"));
+    EXPECT_EQ(gm->_cameraFollow->get<CameraFollow>(), component<CameraFollow>("MainCamera"));
+    EXPECT_EQ(gm->_uimanager->get<UiElementsManager>(), component<UiElementsManager>("GameManager"));
     // The holder's own source now plays the driving music.
     auto* music = AudioManager::_manager->get<lw::AudioSource>();
     EXPECT_EQ(music->clip, "drivingMusic");

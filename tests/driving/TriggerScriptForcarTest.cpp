@@ -1,5 +1,6 @@
 // The car's contacts with track objects, and the small track components
 // (ramp, turning piece, board), on the driving scene's own car.
+#include "platform/input/Haptics.h"
 #include "driving/DrivingWorld.h"
 
 #include "driving/BackGroundCars.h"
@@ -127,8 +128,10 @@ TEST_F(Contacts, AnObstacleEndsTheRunInSlowMotion) {
     begin(1);
     seconds(1.0);
     lw::Object* block = ahead("driving/Obstacle", 1.0f);
+    const int pulses = lw::Haptics::pulseCount();
     frame();
     EXPECT_FLOAT_EQ(world->timeScale(), 0.2f);
+    EXPECT_EQ(lw::Haptics::pulseCount(), pulses + 1) << "one vibration at the crash";
     EXPECT_EQ(gm->_status, gameStatus::failed);
     EXPECT_FLOAT_EQ(gm->_carSpeed, 0.0f);
     EXPECT_TRUE(active("Player/IntroCams/CrashView"));

@@ -1,8 +1,11 @@
 // The results pages as the mission manager's win and fail steps drive them.
 #include "progress/GameWorld.h"
+#include "ui/UiWorld.h"
 
 #include "driving/GameManager.h"
+#include "driving_screens/MissionCompleteandFail.h"
 #include "platform/gui/UILabel.h"
+#include "progress/Loading.h"
 
 #include <vector>
 
@@ -160,6 +163,101 @@ TEST_F(Payout, TheFailPagePaysTheBonusesOnly) {
     EXPECT_FALSE(lw::Prefs::hasKey("TotalGold"));
     EXPECT_FALSE(lw::Prefs::hasKey("StuntLevelStars"));
     EXPECT_EQ(lw::Prefs::getString("UnlockedTheme1Stars"), "1_0_0_0_0_") << "stored again, unchanged";
+}
+
+TEST_F(Payout, TheFailPageSaysWhyAndTheDestructionPagesShowTheRamBonus) {
+    struct Case {
+        int theme, boost, hitCars, hitBackofCars;
+        bool win;
+        const char* boostRow;
+        const char* ramRow; // null: the row is hidden
+        const char* reason; // the fail page's line
+    };
+    const Case cases[] = {
+        {1, 600, 2, 1, false, "600", nullptr, "YOU HIT AN OBSTACLE"},  // stunts pay nothing for hits
+        {2, 400, 0, 3, false, "400", nullptr, "BUSTED: YOU RAMMED 3 CARS"},
+        {2, 400, 1, 2, false, "400", nullptr, "YOU HIT AN OBSTACLE"}, // two back hits do not end a getaway
+        {3, 1000, 2, 1, false, "400", "600", "YOU HIT AN OBSTACLE"},  // 3 rammed cars of the 1000
+        {3, 1000, 2, 1, true, "400", "600", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.theme) + (c.win ? " won" : " lost"));
+        lw::Prefs::install(std::make_unique<lw::MemoryPrefStore>());
+        S::totalGameScore = 0;
+        S::selectedThemeNumber = c.theme;
+        S::selectedLevelNumber = 1;
+        S::selectedCartoShow = 1;
+        world->setTimeScale(1.0f);
+        load("GameScene1");
+        step();
+        gm = GameManager::_manager;
+        gm->boostScore = c.boost;
+        gm->hitCars = c.hitCars;
+        gm->hitBackofCars = c.hitBackofCars;
+        if (c.win) gm->GameCompleted(); else gm->GameFail();
+        runFor(c.win ? 2.0 : 0.5);
+        step();
+        const std::string page = c.win ? "Hud/MissionComplete/" : "Hud/MissionFail/";
+        ASSERT_TRUE(active(page.substr(0, page.size() - 1)));
+        EXPECT_EQ(text(page + "BoostBonus"), c.boostRow);
+        EXPECT_EQ(active(page + "HitTitle"), c.ramRow != nullptr);
+        EXPECT_EQ(active(page + "HitBonus"), c.ramRow != nullptr);
+        if (c.ramRow) {
+            EXPECT_EQ(text(page + "HitBonus"), c.ramRow);
+        }
+        if (c.reason) {
+            EXPECT_EQ(text(page + "Reason"), c.reason);
+        }
+        EXPECT_EQ(S::totalGameScore, c.boost + (c.win ? 2000 : 0)) << "the split changes what is shown, not what is paid";
+    }
+}
+
+// The results pages' buttons are the mission manager's own Next / Home /
+// Retry: each fires its advertising placement on its way out.
+class ResultsButtons : public UiWorld {};
+
+TEST_F(ResultsButtons, EachButtonFiresItsPlacementAndLeavesWhereItShould) {
+    struct Case {
+        bool win;
+        const char* button;
+        const char* placement;
+        const char* target;
+        bool retry;
+    };
+    const Case cases[] = {
+        {true, "next", "levelcomplete", "Garage", false},
+        {true, "retry", "levelfail", "Garage", true},
+        {true, "Home", "levelfail", "Menu", false},
+        {false, "retry", "levelfail", "Garage", true},
+        {false, "Home", "levelfail", "Menu", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.win ? "completed page: " : "fail page: ") + c.button);
+        S::Reset();
+        S::selectedThemeNumber = 1;
+        S::selectedLevelNumber = 2;
+        S::selectedCartoShow = 1;
+        world->setTimeScale(1.0f);
+        load("GameScene1");
+        frame();
+        GameManager* gm = GameManager::_manager;
+        if (c.win) gm->GameCompleted(); else gm->GameFail();
+        wait(c.win ? 6.0 : 2.5); // the page opens and its buttons pop in (a win watches in slow motion)
+        const std::string path = std::string(c.win ? "Hud/MissionComplete/" : "Hud/MissionFail/") + c.button;
+        const lw::ScreenImage* b = image(path);
+        ASSERT_NE(b, nullptr);
+        lw::LogCapture log;
+        const glm::vec2 centre = b->screenRect().center();
+        tapAt(centre.x, centre.y);
+        EXPECT_TRUE(log.contains(std::string("[ads] placement ") + c.placement)) << log.text();
+        frame();
+        EXPECT_EQ(world->sceneName(), "Loading");
+        EXPECT_EQ(Loading::levelname, c.target);
+        EXPECT_EQ(S::reloadClicked, c.retry);
+        if (c.retry) {
+            EXPECT_EQ(S::tempSelectedLevel, 2);
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // the swipes that do not.
 #include "driving/DrivingWorld.h"
 
+#include "art/Lanes.h"
+
 #include "driving_screens/TutoManager.h"
 #include "driving_screens/Tutorials.h"
 #include "platform/gui/ScreenImage.h"
@@ -92,13 +94,13 @@ TEST_F(Tutorial, APromptSlowsTheGameFreezesItAndThePromptedSwipeFreesIt) {
     EXPECT_EQ(world->timeScale(), 1.0f);
     EXPECT_FALSE(handShown());
     EXPECT_FALSE(active("Hud/Tutorial/Left"));
-    EXPECT_EQ(car->targetPos().x, -CarController::laneOffset);
+    EXPECT_EQ(car->targetPos().x, Lanes::centers[0]);
     EXPECT_EQ(car->_state, CarState::animating) << "no steering until the next prompt";
     EXPECT_FALSE(car->tutoLeftisPlaying);
     frames(30);
     EXPECT_EQ(handAt(), rest) << "back at rest, no tween left";
     swipeRight();
-    EXPECT_EQ(car->targetPos().x, -CarController::laneOffset);
+    EXPECT_EQ(car->targetPos().x, Lanes::centers[0]);
 }
 
 TEST_F(Tutorial, EachPromptWantsItsOwnSwipe) {

@@ -2,7 +2,11 @@
 // string, the car-change lock, the retry path.
 #include "GarageWorld.h"
 
+#include "platform/gui/UILabel.h"
 #include "platform/tween/ScreenFade.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace laneway_test {
 namespace {
@@ -28,6 +32,7 @@ TEST_F(GarageCars, FreshProgressOpensOnCarOneWithBothPricesSlidingInAndNoPlay) {
     EXPECT_NEAR(x("CarPage/Bottom/BuyGold"), 440.0f / 800.0f, 1e-4f);
     EXPECT_FLOAT_EQ(localX("CarPage/Bottom/Strip/CAR1"), strip) << "car 1: the strip stays";
     EXPECT_EQ(text("CarPage/CarInfo/Power"), "(205)");
+    EXPECT_EQ(text("CarPage/CarInfo/Caption"), "FOR SALE") << "not the player's ride yet";
     EXPECT_EQ(text("TopBar/Gold"), "5");
     EXPECT_EQ(text("TopBar/Money"), "0");
 }
@@ -69,8 +74,13 @@ TEST_F(GarageCars, PurchasesAtTheExactPriceAreAcceptedAndOneShortIsRefused) {
         const int price = c.gold ? garage()->carCostGold[1] : garage()->carCostMoney[1];
         const int held = price + c.priceOffset;
         (c.gold ? S::totalGameGold : S::totalGameScore) = held;
+        EXPECT_EQ(text("CarPage/CarInfo/Caption"), "YOUR RIDE") << "car 1 is owned";
         garage()->SetCarForward(); // car 2
         ASSERT_EQ(S::selectedCartoShow, 2);
+        EXPECT_EQ(text("CarPage/CarInfo/Caption"), "FOR SALE");
+        wait(1.0); // the price panels have slid in
+        const char* panel = c.gold ? "CarPage/Bottom/BuyGold" : "CarPage/Bottom/BuyCash";
+        const float rest = x(panel);
         ClickEventManager::CheckGUIClick(std::string(c.gold ? "BuyGold" : "BuyCash"));
         const char* key = c.gold ? "TotalGold" : "TotalMoney";
         if (c.bought) {
@@ -80,11 +90,26 @@ TEST_F(GarageCars, PurchasesAtTheExactPriceAreAcceptedAndOneShortIsRefused) {
             EXPECT_TRUE(active("CarPage/Bottom/CarSelectionPlay"));
             EXPECT_FALSE(imageOn("CarPage/Bottom/BuyCash"));
             EXPECT_FALSE(imageOn("CarPage/Bottom/BuyGold"));
+            EXPECT_EQ(text("CarPage/CarInfo/Caption"), "YOUR RIDE");
+            EXPECT_FALSE(active("Notice/Panel"));
         } else {
             EXPECT_EQ(c.gold ? S::totalGameGold : S::totalGameScore, held);
             EXPECT_EQ(lw::Prefs::getInt(key), 0) << "nothing stored";
             EXPECT_EQ(lw::Prefs::getString("UnlockedCars"), "1_0_0_0_0_");
             EXPECT_FALSE(active("CarPage/Bottom/CarSelectionPlay"));
+            // The refusal shows: a message, and the price shakes and settles back.
+            EXPECT_TRUE(active("Notice/Panel"));
+            EXPECT_EQ(component<lw::UILabel>("Notice/Panel/Text")->text, c.gold ? "NOT ENOUGH GOLD" : "NOT ENOUGH COINS");
+            float furthest = 0.0f;
+            for (int i = 0; i < 30; ++i) {
+                frame();
+                furthest = std::max(furthest, std::abs(x(panel) - rest));
+            }
+            EXPECT_GT(furthest, 0.01f) << "the price shook";
+            wait(0.2);
+            EXPECT_NEAR(x(panel), rest, 1e-4f) << "and came back to rest";
+            wait(1.5);
+            EXPECT_FALSE(active("Notice/Panel")) << "the message goes by itself";
         }
         EXPECT_EQ(S::unlockedCarString, "1_0_0_0_0_") << "the record's text stays as loaded";
     }

@@ -6,8 +6,12 @@
 #include "menu_garage/GarageUIController.h"
 #include "menu_garage/MenuManager.h"
 #include "progress/Loading.h"
+#include "menu_garage/CreditsWindow.h"
 #include "menu_garage/SwipeForCredits.h"
 #include "platform/gui/ScreenText.h"
+
+#include <set>
+#include <sstream>
 
 namespace laneway_test {
 namespace {
@@ -104,7 +108,7 @@ TEST_F(MainMenu, SettingsOpenAndCloseByTheirButtonsAndByTheBackKey) {
     EXPECT_FALSE(S::soundOff) << "nothing else was pressed";
 }
 
-TEST_F(MainMenu, TheSettingsPagesSoundButtonMutesInMemory) {
+TEST_F(MainMenu, TheSettingsPagesSoundButtonSwitchesTheStoredSound) {
     openMenu();
     tapButton("MainButtons/settings");
     wait(1.2);
@@ -112,6 +116,9 @@ TEST_F(MainMenu, TheSettingsPagesSoundButtonMutesInMemory) {
     EXPECT_TRUE(S::soundOff);
     EXPECT_EQ(image("SettingsPage/SOUND")->texture, "MenuSoundOff");
     EXPECT_FLOAT_EQ(masterVolume(), 0.0f);
+    EXPECT_EQ(lw::Prefs::getString("Sound"), "Off");
+    frame();
+    EXPECT_TRUE(active("MenuCanvas/Sound/Off")) << "the round control shows the same switch";
     tapButton("SettingsPage/SOUND");
     EXPECT_FALSE(S::soundOff);
     EXPECT_EQ(image("SettingsPage/SOUND")->texture, "MenuSoundOn");
@@ -151,6 +158,49 @@ TEST_F(MainMenu, CreditsRollHalfASecondAfterOpeningAndCloseByButtonOrBackKey) {
         EXPECT_TRUE(mainPageShows());
         EXPECT_FALSE(backButtonShows());
         EXPECT_FALSE(settingsShow()) << "closing the credits does not open the settings";
+    }
+}
+
+// The roll shows only between the title banner and the bottom bar (nothing
+// under the see-through top bar), every line of it passes through, and it
+// starts again as soon as its last line has left: no long empty stretch.
+TEST_F(MainMenu, TheCreditsStayInTheirWindowAndLoopWithoutALongGap) {
+    for (auto [w, h] : {std::pair{800, 1280}, std::pair{390, 844}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        setScreen(w, h);
+        openMenu();
+        const CreditsWindow* window = component<CreditsWindow>("CreditsRoll");
+        ASSERT_NE(window, nullptr);
+        const lw::ScreenText* roll = component<lw::ScreenText>("CreditsRoll");
+        tapButton("MainButtons/credit");
+        wait(1.0);
+        std::set<std::string> seen;
+        double blank = 0.0, longestBlank = 0.0;
+        bool restarted = false;
+        float last = rollHeight();
+        for (int i = 0; i < 60 * 20 && !restarted; ++i) {
+            frame();
+            restarted = rollHeight() < last - 0.5f;
+            last = rollHeight();
+            const lw::TextLayout layout = roll->layout(float(w), float(h));
+            for (const lw::GlyphQuad& q : layout.quads) {
+                EXPECT_GE(q.rect.y, window->bottom * float(h) - 1.0f);
+                ASSERT_LE(q.rect.yMax(), window->top * float(h) + 1.0f) << "a line shows above the window";
+            }
+            std::istringstream lines(roll->text);
+            for (std::string line; std::getline(lines, line);)
+                if (!line.empty()) seen.insert(line);
+            blank = layout.quads.empty() ? blank + double(dt) : 0.0;
+            longestBlank = std::max(longestBlank, blank);
+        }
+        EXPECT_TRUE(restarted) << "the roll starts again";
+        EXPECT_TRUE(seen.count("THANKS FOR PLAYING!")) << "the last line came through before the restart";
+        EXPECT_TRUE(seen.count("LANEWAY"));
+        EXPECT_LT(longestBlank, 1.0) << "no long empty stretch";
+        wait(1.0);
+        EXPECT_FALSE(roll->layout(float(w), float(h)).quads.empty()) << "the first lines are back";
+        backKey();
+        wait(1.5);
     }
 }
 

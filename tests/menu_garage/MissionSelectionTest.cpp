@@ -2,6 +2,7 @@
 // the lock sign, the briefing texts, starting a mission and the back steps.
 #include "GarageWorld.h"
 
+#include "driving/GameManager.h"
 #include "driving/LevelsManager.h"
 #include "menu_garage/MissionSelectionBars.h"
 #include "platform/ads/Ads.h"
@@ -87,9 +88,10 @@ TEST_F(MissionSelection, PagingShowsTheLockSignForMissionsNotOpenYet) {
     EXPECT_EQ(image("BriefingPage/Info/MissionTitle")->texture, "MissionTitle2");
     garage()->NextMission();
     EXPECT_EQ(page->number, 2);
-    EXPECT_EQ(text("BriefingPage/Info/Reward"), "Mission Reward 3000");
+    // Mission 3: what the results page pays and the totals it awards stars at.
+    EXPECT_EQ(text("BriefingPage/Info/Reward"), "Mission Reward 4000");
     EXPECT_EQ(text("BriefingPage/Info/Star2Val"), "4000");
-    EXPECT_EQ(text("BriefingPage/Info/Star3Val"), "6000");
+    EXPECT_EQ(text("BriefingPage/Info/Star3Val"), "8000");
     garage()->PrevMission();
     garage()->PrevMission();
     EXPECT_EQ(page->number, 0);
@@ -98,6 +100,51 @@ TEST_F(MissionSelection, PagingShowsTheLockSignForMissionsNotOpenYet) {
     garage()->PrevMission();
     EXPECT_EQ(page->number, 0) << "nothing before the first mission";
     EXPECT_EQ(earnedStars(), 3);
+}
+
+// What the briefing shows is what the drive pays and awards: for each
+// mission, the reward the results page pays, and the star totals at which it
+// gives the second and the third star.
+TEST_F(MissionSelection, TheBriefingShowsWhatTheResultsPagePays) {
+    struct Shown {
+        std::string reward;
+        int star2, star3;
+    };
+    std::vector<Shown> shown;
+    openThemePage(0, 0, 0, 4);
+    ClickEventManager::CheckGUIClick(std::string("StuntRun"));
+    ASSERT_EQ(briefing()->number, 4);
+    for (int i = 0; i < 4; ++i) garage()->PrevMission();
+    ASSERT_EQ(briefing()->number, 0);
+    for (int n = 0; n < 5; ++n) {
+        shown.push_back({text("BriefingPage/Info/Reward"), std::stoi(text("BriefingPage/Info/Star2Val")),
+                         std::stoi(text("BriefingPage/Info/Star3Val"))});
+        garage()->NextMission();
+    }
+    for (int mission = 1; mission <= 5; ++mission) {
+        const Shown& s = shown[size_t(mission - 1)];
+        for (const int bonus : {s.star3 - s.star2 - 200, s.star3 - s.star2}) {
+            SCOPED_TRACE("mission " + std::to_string(mission) + ", bonuses " + std::to_string(bonus));
+            S::selectedThemeNumber = 1;
+            S::selectedLevelNumber = mission;
+            S::selectedCartoShow = 1;
+            S::unlockedStarsTheme1 = {0, 0, 0, 0, 0};
+            world->setTimeScale(1.0f);
+            load("GameScene1");
+            frame();
+            GameManager* gm = GameManager::_manager;
+            ASSERT_NE(gm, nullptr);
+            EXPECT_EQ(s.reward, "Mission Reward " + std::to_string(gm->missionScore));
+            gm->jumpScore = bonus;
+            gm->GameCompleted();
+            wait(2.1);
+            ASSERT_EQ(gm->_status, gameStatus::completed);
+            // The total is the reward and the bonuses; stars 1 and 2 come with any win.
+            EXPECT_GE(gm->totalScore, s.star2);
+            EXPECT_EQ(S::unlockedStarsTheme1[size_t(mission - 1)], gm->totalScore >= s.star3 ? 3 : 2);
+            EXPECT_EQ(gm->totalScore >= s.star3, bonus == s.star3 - s.star2) << gm->totalScore;
+        }
+    }
 }
 
 TEST_F(MissionSelection, ACompletedCountBeyondTheMissionsOpensOnTheLastOne) {
@@ -171,10 +218,17 @@ TEST_F(MissionSelection, ObjectivesCarryTheGoalsOfTheLevelDescriptions) {
     }
 }
 
-TEST_F(MissionSelection, ThemeBarsShowFull) {
-    openThemePage(0, 0);
-    for (const char* bar : {"ThemePage/ThemeBars/Bar1", "ThemePage/ThemeBars/Bar2", "ThemePage/ThemeBars/Bar3"})
-        EXPECT_FLOAT_EQ(component<lw::UIImage>(bar)->clampedFill(), 1.0f) << bar;
+TEST_F(MissionSelection, ThemeBarsShowEachThemesStarsOutOfFifteen) {
+    openThemePage(15, 2, 0); // stunt run full, getaway 2 of 15, destruction none
+    const float expected[] = {1.0f, 2.0f / 15.0f, 0.0f};
+    const char* bars[] = {"ThemePage/ThemeBars/Bar1", "ThemePage/ThemeBars/Bar2", "ThemePage/ThemeBars/Bar3"};
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(component<lw::UIImage>(bars[i])->clampedFill(), expected[i]) << bars[i];
+    // A star earned since (the record changed) shows the next time the page opens.
+    S::getAwayStars = 3;
+    garage()->OnMissionBack();
+    garage()->OnCarSelectionPlay();
+    frame();
+    EXPECT_FLOAT_EQ(component<lw::UIImage>(bars[1])->clampedFill(), 3.0f / 15.0f);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
-// The sound holder and both sound switches: the stored one (the menu's canvas
-// sound control) and the in-memory one (the "SOUND" button and its picture).
+// The sound holder and the one sound switch, shown and set by the menu's
+// round control and by the settings page's "SOUND" button.
 #include "progress/GameWorld.h"
 
 #include "driving/GameManager.h"
+#include "driving/SoundHolder.h"
 #include "menu_garage/SoundOnOffCanvas.h"
 #include "platform/gui/ScreenImage.h"
+#include "commands/ClickEventManager.h"
 #include "ui/SoundTextureChanger.h"
 
 namespace laneway_test {
@@ -22,21 +24,6 @@ protected:
     // The canvas sound control sits in the lower left corner of the main page.
     void tapSoundControl() { tap(800 * 0.11f, 1280 * 0.06f); }
     std::string stored() const { return lw::Prefs::getString("Sound"); }
-    // The sound button's picture changer, as the screen-button scenes carry it.
-    SoundTextureChanger* addSoundButtonPicture() {
-        lw::Object* o = world->createObject("AudioEffect");
-        auto* image = o->add<lw::ScreenImage>();
-        auto* changer = o->add<SoundTextureChanger>();
-        changer->_soundOFF = "RoundSoundOn";
-        changer->_soundON = "RoundSoundOff";
-        changer->_target = image;
-        return changer;
-    }
-    // What the "SOUND" button command does.
-    void pressSoundButton() {
-        S::soundOff = !S::soundOff;
-        find("AudioEffect")->sendMessage("ChangeTexture");
-    }
     int holders() const {
         int n = 0;
         for (lw::Object* r : world->roots())
@@ -93,42 +80,71 @@ TEST_F(Sound, AnyStoredValueButOnStartsTheMenuMuted) {
         EXPECT_FALSE(active("MenuCanvas/Sound/On"));
         EXPECT_EQ(stored(), value) << "an existing key is not rewritten";
         step();
-        // The settings page's sound button starts with the in-memory switch
-        // off; starting it must not turn the stored mute back into sound.
+        // The settings page's sound button starts from the stored switch too:
+        // starting it must not turn the stored mute back into sound.
         EXPECT_FLOAT_EQ(masterVolume(), 0.0f);
         EXPECT_TRUE(active("MenuCanvas/Sound/Off")) << "the stored switch still shows what is stored";
     }
 }
 
-TEST_F(Sound, SoundButtonFlipsTheInMemoryMuteWhateverIsStored) {
-    lw::Prefs::setInt("OneTimeSoundCheck", 1);
-    lw::Prefs::setString("Sound", "Off");
-    load("Menu");
-    auto* picture = addSoundButtonPicture();
-    EXPECT_FLOAT_EQ(masterVolume(), 0.0f) << "the stored switch says off";
-    step(); // the picture changer's first frame: soundOff is false
-    EXPECT_FLOAT_EQ(masterVolume(), 0.0f) << "starting the button does not unmute";
-    EXPECT_EQ(picture->_target->texture, "RoundSoundOn");
-    pressSoundButton();
-    EXPECT_TRUE(S::soundOff);
-    EXPECT_FLOAT_EQ(masterVolume(), 0.0f);
-    EXPECT_EQ(picture->_target->texture, "RoundSoundOff");
-    pressSoundButton();
-    EXPECT_FALSE(S::soundOff);
-    EXPECT_FLOAT_EQ(masterVolume(), 1.0f) << "two presses: sound on, though the stored switch is off";
-    EXPECT_EQ(stored(), "Off") << "the switches do not read or write each other";
+// The round control and the settings page's "SOUND" button are one switch:
+// either one stores it, both show it, and it holds after the program starts again.
+TEST_F(Sound, BothControlsShowAndSetTheOneStoredSwitch) {
+    openMenu();
+    const SoundTextureChanger* changer = component<SoundTextureChanger>("ScreenButtons/AudioEffect");
+    ASSERT_NE(changer, nullptr);
+    const auto settingsPicture = [this] { return component<lw::ScreenImage>("SettingsPage/SOUND")->texture; };
+    const auto expectShown = [&](bool on) {
+        EXPECT_EQ(stored(), on ? "On" : "Off");
+        EXPECT_EQ(S::soundOff, !on);
+        EXPECT_FLOAT_EQ(masterVolume(), on ? 1.0f : 0.0f);
+        EXPECT_EQ(active("MenuCanvas/Sound/On"), on);
+        EXPECT_EQ(active("MenuCanvas/Sound/Off"), !on);
+        EXPECT_EQ(settingsPicture(), on ? changer->_soundOFF : changer->_soundON);
+    };
+    {
+        SCOPED_TRACE("first run");
+        expectShown(true);
+    }
+    ClickEventManager::CheckGUIClick(std::string("SOUND"));
+    step();
+    {
+        SCOPED_TRACE("settings button: off");
+        expectShown(false);
+    }
+    tapSoundControl();
+    step();
+    {
+        SCOPED_TRACE("round control: on again");
+        expectShown(true);
+    }
+    ClickEventManager::CheckGUIClick(std::string("SOUND"));
+    // The program starts again: the record is fresh, the store is kept.
+    S::Reset();
+    world.reset();
+    world = std::make_unique<lw::World>(content.get());
+    openMenu();
+    changer = component<SoundTextureChanger>("ScreenButtons/AudioEffect");
+    {
+        SCOPED_TRACE("after a restart");
+        expectShown(false);
+    }
 }
 
-TEST_F(Sound, CanvasControlOverridesTheMuteButtonUntilItIsPressedAgain) {
-    openMenu();
-    addSoundButtonPicture();
-    step();
-    pressSoundButton(); // muted in memory
-    EXPECT_FLOAT_EQ(masterVolume(), 0.0f);
-    tapSoundControl(); // stored on -> off
-    tapSoundControl(); // stored off -> on: heard again, although soundOff is still set
-    EXPECT_TRUE(S::soundOff);
-    EXPECT_FLOAT_EQ(masterVolume(), 1.0f);
+// The driving scene asks for the holder's clips by field name: the live
+// holder plays them, and a name that is no clip field is reported.
+TEST_F(Sound, TheDrivingSceneReachesTheHolderByItsClipFieldNames) {
+    SoundHolder::PlayOneShot(*world, "boostSound");
+    EXPECT_EQ(oneShots("boost"), 0) << "no holder: silence";
+    addSoundHolder();
+    SoundHolder::PlayOneShot(*world, "boostSound");
+    EXPECT_EQ(oneShots("boost"), 1);
+    SoundHolder::PlayMusic(*world, "gameSound");
+    EXPECT_EQ(AudioManager::_manager->get<lw::AudioSource>()->clip, "drivingMusic");
+    lw::LogCapture log;
+    SoundHolder::PlayOneShot(*world, "boost");
+    EXPECT_TRUE(log.contains("[sound] error: sound holder: no clip field \"boost\"")) << log.text();
+    EXPECT_EQ(oneShots("boost"), 1);
 }
 
 TEST_F(Sound, OneHolderCarriesTheMusicAcrossScenes) {

@@ -6,7 +6,7 @@
 #include "menu_garage/AudioManager.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioService.h"
-#include "platform/backends/headless/RecordingAudioBackend.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputState.h"
 #include "platform/prefs/MemoryPrefStore.h"

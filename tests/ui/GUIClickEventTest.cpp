@@ -3,6 +3,8 @@
 #include "UiWorld.h"
 
 #include "platform/gui/ScreenText.h"
+#include "platform/gui/UILabel.h"
+#include "ui/Toast.h"
 
 #include <sstream>
 
@@ -219,6 +221,44 @@ TEST_F(ScreenButtons, ADoubleTapOnALockingCommandRunsItOnce) {
     EXPECT_EQ(Loading::levelname, "Garage");
 }
 
+// A button bound in scene data runs its operation on its target and not the
+// command table's row of the same name; with takeLock a double tap runs it once.
+TEST_F(ScreenButtons, ABoundButtonRunsItsOwnOperationInsteadOfTheCommandTable) {
+    const std::string note = R"({"name": "Note", "components": [{"type": "Canvas"},
+        {"type": "Toast", "panel": "Note/Panel", "label": "Note/Panel/Text"}], "children": [
+        {"name": "Panel", "children": [{"name": "Text", "components": [{"type": "UILabel", "text": "authored"}]}]}]})";
+    struct Case {
+        const char* binding;
+        bool shown, locked;
+        const char* text;
+    };
+    const Case cases[] = {
+        {R"({"type": "ButtonBinding", "target": "Note", "operation": "Show", "argument": "HELLO"})", true, false, "HELLO"},
+        {R"({"type": "ButtonBinding", "target": "Note", "operation": "Show", "takeLock": true})", true, true, "authored"},
+        {R"({"type": "ButtonBinding", "operation": "Show"})", false, false, "authored"}, // no target: an error, nothing else
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.binding);
+        // "Home" alone would open the menu through the loading screen.
+        const std::string home = R"({"name": "Home", "position": [0.25, 0.5, 1], "scale": [0, 0, 1], "components": [
+            {"type": "ScreenImage", "texture": "Btn"}, )" + std::string(c.binding) + "]}";
+        loadScreen(note + ", " + home);
+        lw::LogCapture log;
+        tapAt(250, 690);
+        EXPECT_EQ(active("Note/Panel"), c.shown);
+        EXPECT_EQ(component<lw::UILabel>("Note/Panel/Text")->text, c.text);
+        EXPECT_EQ(buttons()->clickedNow, c.locked);
+        EXPECT_EQ(log.contains("error:"), !c.shown) << log.text();
+        frame();
+        EXPECT_EQ(world->sceneName(), "UiTest") << "the command table's \"Home\" did not run";
+        if (c.locked) {
+            component<Toast>("Note")->Hide();
+            tapAt(250, 690);
+            EXPECT_FALSE(active("Note/Panel")) << "held back by the lock";
+        }
+    }
+}
+
 TEST_F(ScreenButtons, TheBackKeyReportsEvenWithNothingTouched) {
     loadScreen(button("A", ax, row, 1));
     lw::LogCapture log;
@@ -311,6 +351,75 @@ TEST_F(ScreenButtons, TextSizesFollowTheScreenWidthAndTakeTheNewFont) {
         EXPECT_EQ(text->fontSize, c.expected);
         EXPECT_EQ(text->font, "headline");
     }
+}
+
+TEST_F(ScreenButtons, ANewScreenSizeSizesEverythingAgainFromTheAuthoredSizes) {
+    // A browser toolbar taking 844 down to 740, then a window back to the
+    // first size: each time as if the screen had just opened, never compounding.
+    setScreen(1080, 1920);
+    texture("Wide", 1600, 640);
+    loadScreen(R"({"name": "Wide", "scale": [0, 0, 1], "components": [{"type": "ScreenImage", "texture": "Wide"}]},
+                  {"name": "Label", "components": [{"type": "ScreenText", "text": "x", "fontSize": 30}]})");
+    struct Step {
+        int width, height;
+        float imageWidth, imageHeight;
+        int fontSize;
+    };
+    const Step steps[] = {{1080, 1920, 2160, 960, 40}, {1080, 1680, 2160, 840, 40}, {720, 1280, 1440, 640, 27},
+                          {1080, 1920, 2160, 960, 40}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
+        setScreen(s.width, s.height);
+        frame();
+        EXPECT_FLOAT_EQ(image("Wide")->pixelInset.width, s.imageWidth);
+        EXPECT_FLOAT_EQ(image("Wide")->pixelInset.height, s.imageHeight);
+        EXPECT_EQ(component<lw::ScreenText>("Label")->fontSize, s.fontSize);
+    }
+}
+
+TEST_F(ScreenButtons, EnterPressesTheFirstMainButtonThatATapWouldClick) {
+    struct Case {
+        const char* what;
+        std::string objects;
+        std::vector<std::string> reported;
+    };
+    // Names of the command table's list, in its order, whose commands do
+    // nothing here (no garage, no drive).
+    const Case cases[] = {
+        {"the first listed of those showing", button("resume", ax, row, 1) + "," + button("CarSelectionPlay", ax, 0.3f, 1),
+         {"CarSelectionPlay"}},
+        {"one under another image is passed over", button("MissionPlay", ax, row, 1) + "," + button("Cover", ax, row, 2) + "," +
+                                                        button("resume", ax, 0.3f, 1),
+         {"resume"}},
+        {"one slid off the screen is passed over",
+         button("MissionPlay", 1.2f, row, 1) + "," + button("resume", ax, 0.3f, 1), {"resume"}},
+        {"one switched off is passed over", button("MissionPlay", ax, row, 1, R"("active": false)") + "," +
+                                                 button("resume", ax, 0.3f, 1),
+         {"resume"}},
+        {"none listed: nothing", button("Other", ax, row, 1), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadScreen(c.objects, buttonsWith(R"("popupEffect": true)"));
+        lw::LogCapture log;
+        builder.keyDown(lw::Key::Enter);
+        frame();
+        if (!c.reported.empty()) {
+            EXPECT_FLOAT_EQ(image(c.reported[0].c_str())->object().transform().localScale().x, -0.02f)
+                << "pressed while Enter is held";
+        }
+        EXPECT_TRUE(reported(log).empty()) << "the click comes at the release";
+        builder.keyUp(lw::Key::Enter);
+        frame();
+        EXPECT_EQ(reported(log), c.reported);
+    }
+    // Down and up between two frames is one click.
+    loadScreen(button("MissionPlay", ax, row, 1));
+    lw::LogCapture log;
+    builder.keyDown(lw::Key::Enter);
+    builder.keyUp(lw::Key::Enter);
+    frame();
+    EXPECT_EQ(reported(log), std::vector<std::string>{"MissionPlay"});
 }
 
 TEST_F(ScreenButtons, ManualButtonsStartEmptyAndWorkOnceAdded) {

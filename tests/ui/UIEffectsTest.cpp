@@ -157,7 +157,9 @@ TEST_F(UiEffects, FrameAnimationShowsEachFrameForItsDelay) {
 TEST_F(UiEffects, TheSoundButtonShowsTheOffPictureWhileSoundIsOn) {
     for (bool muted : {false, true}) {
         SCOPED_TRACE(muted ? "muted" : "sound on");
-        StaticVariables::soundOff = muted;
+        // The stored switch decides, whatever the copy in memory said before.
+        lw::Prefs::setString("Sound", muted ? "Off" : "On");
+        StaticVariables::soundOff = !muted;
         loadPlain(R"({"name": "SOUND", "components": [{"type": "ScreenImage"}]},
                      {"name": "AudioEffect", "components": [{"type": "SoundTextureChanger",
                       "_soundOFF": "RoundSoundOn", "_soundON": "RoundSoundOff", "_target": "SOUND"}]})");

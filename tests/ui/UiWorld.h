@@ -7,7 +7,7 @@
 #include "platform/gui/ScreenImage.h"
 #include "platform/input/InputBuilder.h"
 #include "platform/render/TextureLibrary.h"
-#include "ui/ClickEventManager.h"
+#include "commands/ClickEventManager.h"
 #include "ui/GUIClickEvent.h"
 
 #include <string>

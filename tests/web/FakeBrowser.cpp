@@ -11,7 +11,12 @@ EM_JS(void, lw_test_reset, (), {
     s.items.clear();
     s.failWrites = null;
     s.failAccess = null;
+    s.changesLeft = null;
 });
+
+EM_JS(void, lw_test_changes_left, (int n), { globalThis.lanewayTestStorage.changesLeft = n < 0 ? null : n; });
+
+EM_JS(int, lw_test_count, (), { return globalThis.lanewayTestStorage.items.size; });
 
 EM_JS(void, lw_test_set_raw, (const char* key, const char* value), {
     globalThis.lanewayTestStorage.items.set(UTF8ToString(key), UTF8ToString(value));
@@ -51,5 +56,7 @@ std::optional<std::string> rawItem(const std::string& key) {
 
 void failWrites(const std::string& errorName) { lw_test_fail(0, errorName.c_str()); }
 void failAccess(const std::string& errorName) { lw_test_fail(1, errorName.c_str()); }
+void closePageAfter(int changes) { lw_test_changes_left(changes); }
+int itemCount() { return lw_test_count(); }
 
 } // namespace lw::test

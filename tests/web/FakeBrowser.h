@@ -15,5 +15,10 @@ std::optional<std::string> rawItem(const std::string& key);
 void failWrites(const std::string& errorName);
 // Touching localStorage at all throws an error of this name; empty turns it off.
 void failAccess(const std::string& errorName);
+// Lets `changes` more setItem/removeItem calls through, then refuses every
+// change, as a page closed at that moment leaves the storage; -1 turns it off.
+void closePageAfter(int changes);
+// How many entries the storage holds, the game's or not.
+int itemCount();
 
 } // namespace lw::test

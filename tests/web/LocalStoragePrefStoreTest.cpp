@@ -13,6 +13,13 @@
 namespace lw {
 namespace {
 
+// PrefGroup's scope on a store that is not the installed one.
+struct GroupOf {
+    explicit GroupOf(PrefStore& store) : store(store) { store.beginGroup(); }
+    ~GroupOf() { store.endGroup(); }
+    PrefStore& store;
+};
+
 class LocalStorageStore : public testing::Test {
 protected:
     void SetUp() override { test::resetStorage(); }
@@ -111,6 +118,120 @@ TEST_F(LocalStorageStore, ARefusedWriteIsLoggedShownOnceAndKeptForThisVisit) {
     EXPECT_EQ(test::rawItem("laneway:coins"), "i:7");
     EXPECT_EQ(store->getInt("coins"), 7);
     EXPECT_EQ(notices.size(), 1u);
+}
+
+// A group waits until its end, then lands whole: the journal entry first,
+// then the keys, then the journal goes.
+TEST_F(LocalStorageStore, AGroupLandsWholeAtItsEnd) {
+    auto store = open();
+    store->setInt("TotalMoney", 10);
+    store->beginGroup();
+    store->setInt("TotalMoney", 250);
+    store->setString("UnlockedCars", "1_0_0_0_0_");
+    store->deleteKey("health");
+    EXPECT_EQ(store->getInt("TotalMoney"), 250) << "the group reads its own writes";
+    EXPECT_EQ(test::rawItem("laneway:TotalMoney"), "i:10") << "nothing reaches storage before the end";
+    EXPECT_EQ(test::rawItem("laneway:UnlockedCars"), std::nullopt);
+    store->endGroup();
+    EXPECT_EQ(test::rawItem("laneway:TotalMoney"), "i:250");
+    EXPECT_EQ(test::rawItem("laneway:UnlockedCars"), "s:1_0_0_0_0_");
+    EXPECT_EQ(test::rawItem("~laneway:journal"), std::nullopt);
+    EXPECT_EQ(test::itemCount(), 2);
+}
+
+// The page closed at every moment of a group's save: the next visit finds the
+// store before the group or after it, never between.
+TEST_F(LocalStorageStore, APageClosedDuringAGroupReloadsToAllOrNothingOfIt) {
+    // The journal, three keys, the journal's removal; then past the end.
+    for (int changes = 0; changes <= 6; ++changes) {
+        SCOPED_TRACE("changes let through: " + std::to_string(changes));
+        test::resetStorage();
+        test::setRawItem("laneway:TotalMoney", "i:100");
+        test::setRawItem("laneway:TotalGold", "i:5");
+        test::setRawItem("laneway:health", "i:3");
+        {
+            LogCapture quiet;
+            auto page = open();
+            test::closePageAfter(changes);
+            GroupOf group(*page);
+            page->setInt("TotalMoney", 40);
+            page->setString("UnlockedCars", "0_1_0_0_0_");
+            page->deleteKey("health");
+        }
+        test::closePageAfter(-1);
+        auto reloaded = open();
+        const bool after = changes > 0;
+        EXPECT_EQ(reloaded->getInt("TotalMoney"), after ? 40 : 100);
+        EXPECT_EQ(reloaded->getString("UnlockedCars", "none"), after ? "0_1_0_0_0_" : "none");
+        EXPECT_EQ(reloaded->hasKey("health"), !after);
+        EXPECT_EQ(reloaded->getInt("TotalGold"), 5);
+        EXPECT_EQ(test::rawItem("~laneway:journal"), std::nullopt) << "replayed once, the journal is gone";
+        EXPECT_EQ(test::rawItem("laneway:TotalMoney"), after ? "i:40" : "i:100");
+    }
+}
+
+// A group that cannot be written at all stays whole in memory; a later write
+// outside it never lets an older journal win at the next visit.
+TEST_F(LocalStorageStore, AGroupTheBrowserRefusesIsKeptForThisVisitOnly) {
+    auto store = open();
+    store->setInt("TotalMoney", 100);
+    test::failWrites("QuotaExceededError");
+    LogCapture log;
+    {
+        GroupOf group(*store);
+        store->setInt("TotalMoney", 40);
+        store->setInt("TotalGold", 9);
+    }
+    EXPECT_TRUE(log.contains("could not save a group of 2 writes in the browser's storage (QuotaExceededError)"))
+        << log.text();
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(store->getInt("TotalMoney"), 40);
+    EXPECT_EQ(store->getInt("TotalGold"), 9);
+    EXPECT_EQ(test::rawItem("laneway:TotalMoney"), "i:100");
+    EXPECT_EQ(test::rawItem("laneway:TotalGold"), std::nullopt);
+    EXPECT_EQ(test::rawItem("~laneway:journal"), std::nullopt);
+}
+
+// The journal was written but the page died applying it, and the next visit's
+// storage refuses part of the replay: the journal stays, and writes made in
+// that visit go into it too, so the visit after that ends up with the newest.
+TEST_F(LocalStorageStore, AJournalThatCannotBeReplayedKeepsTheNewestValues) {
+    {
+        LogCapture quiet;
+        auto page = open();
+        test::closePageAfter(1); // the journal only
+        GroupOf group(*page);
+        page->setInt("TotalMoney", 40);
+        page->setInt("TotalGold", 9);
+    }
+    test::closePageAfter(-1);
+    ASSERT_TRUE(test::rawItem("~laneway:journal").has_value());
+    test::failWrites("QuotaExceededError");
+    {
+        LogCapture quiet;
+        auto visit = open();
+        EXPECT_EQ(visit->getInt("TotalMoney"), 40) << "memory holds what storage refused";
+        test::failWrites("");
+        visit->setInt("TotalMoney", 55);
+    }
+    auto next = open();
+    EXPECT_EQ(next->getInt("TotalMoney"), 55);
+    EXPECT_EQ(next->getInt("TotalGold"), 9);
+    EXPECT_EQ(test::rawItem("~laneway:journal"), std::nullopt);
+}
+
+// A journal entry edited by hand is dropped, not half applied.
+TEST_F(LocalStorageStore, AnUnreadableJournalIsRemoved) {
+    test::setRawItem("laneway:TotalMoney", "i:100");
+    for (const char* journal : {"J1;i10:TotalMoney", "J1;s3:abc9:xy", "J2;c;", "garbage", "J1;x1:a"}) {
+        SCOPED_TRACE(journal);
+        test::setRawItem("~laneway:journal", journal);
+        LogCapture log;
+        auto store = open();
+        EXPECT_TRUE(log.contains("journal of saved writes in the browser's storage is unreadable")) << log.text();
+        EXPECT_EQ(store->getInt("TotalMoney"), 100);
+        EXPECT_EQ(test::rawItem("~laneway:journal"), std::nullopt);
+    }
 }
 
 TEST_F(LocalStorageStore, StorageThatCannotBeUsedIsReportedAtOnceAndPlayGoesOnInMemory) {

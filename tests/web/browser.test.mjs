@@ -32,13 +32,18 @@ after(async () => {
 
 // A page of its own (fresh storage) that records the console. The engine's
 // sample scene by default: its RunCounter writes "sample.runs" on every start.
-async function openGame(contextOptions = PHONE, { beforeLoad, query = '?scene=Sample' } = {}) {
+// `insets`: the phone's safe-area bands in CSS pixels ({top, bottom, ...}).
+async function openGame(contextOptions = PHONE, { beforeLoad, query = '?scene=Sample', insets } = {}) {
   const context = await browser.newContext(contextOptions);
   const page = await context.newPage();
   const lines = [];
   page.on('console', (m) => lines.push(m.text()));
   page.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
   if (beforeLoad) await page.addInitScript(beforeLoad);
+  if (insets) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, right: 0, bottom: 0, left: 0, ...insets } });
+  }
   await page.goto(server.url + query);
   await page.waitForFunction(() => window.lanewayFirstFrameMs !== undefined, null, { timeout: 20000 });
   const waitForLine = async (wanted, timeout = 5000) => {
@@ -174,6 +179,11 @@ describe('the game page on a phone', () => {
       assert.match(await broken.textContent('#fatal'), /could not be downloaded/);
       assert.ok(lines.some((l) => /laneway\.data: HTTP 404/.test(l)), lines.join(' | '));
       assert.ok(!(await broken.evaluate(() => window.lanewayFirstFrameMs)), 'the game does not start without its content');
+      // The connection is back: "Try again" loads the page anew, and the game starts.
+      await broken.unroute('**/laneway.data');
+      await broken.getByRole('button', { name: 'Try again' }).tap();
+      await broken.waitForFunction(() => window.lanewayFirstFrameMs !== undefined, null, { timeout: 20000 });
+      assert.ok(await broken.evaluate(() => document.getElementById('fatal').hidden), 'the error is gone');
     } finally {
       for (const close of cleanup) await close();
     }
@@ -266,15 +276,25 @@ describe('the game page on a phone', () => {
     test(`when the browser refuses to save (${refusal.name}), the page says so and play goes on`, async () => {
       const { context, page, lines, waitForLine } = await openGame(PHONE, { beforeLoad: refusal.install });
       try {
-        const notice = await page.evaluate(() => {
+        const notice = () => page.evaluate(() => {
           const n = document.getElementById('notice');
-          return { hidden: n.hidden, text: n.textContent };
+          return { hidden: n.hidden, text: n.querySelector('span').textContent };
         });
-        assert.deepEqual(notice, { hidden: false, text: "Progress can't be saved in this browser" });
+        assert.deepEqual(await notice(), { hidden: false, text: "Progress can't be saved in this browser" });
         const reason = `[prefs] error: the browser's storage cannot be used (${refusal.error})`;
         assert.ok(lines.some((l) => l.startsWith(reason)), lines.join('\n'));
         await page.touchscreen.tap(100, 100);
         await waitForLine('[input] tap at 300,2232');
+        // A tap on the notice closes it for the visit; the game does not see that tap.
+        const box = await page.locator('#notice').boundingBox();
+        assert.ok(box.y > 844 * 0.2, `the notice sits below the counters at the top: ${JSON.stringify(box)}`);
+        const taps = lines.filter((l) => l.startsWith('[input] tap')).length;
+        await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+        await page.waitForFunction(() => document.getElementById('notice').hidden, null, { timeout: 5000 });
+        await page.evaluate(() => lanewayPage.notice('prefs', "Progress can't be saved in this browser"));
+        assert.equal((await notice()).hidden, true, 'the same notice again stays closed');
+        await page.waitForTimeout(200);
+        assert.equal(lines.filter((l) => l.startsWith('[input] tap')).length, taps, 'the tap stayed on the notice');
       } finally {
         await context.close();
       }
@@ -411,4 +431,167 @@ describe('the game page on a phone', () => {
       rmSync(root, { recursive: true, force: true });
     }
   });
+
+  // A lost WebGL context: the game stands and the page says why; once the
+  // context is back the game goes on.
+  test('a lost picture stops the game with a word on screen until it is back', async () => {
+    const { context, page, waitForLine } = await openGame();
+    try {
+      await page.waitForFunction(() => Module._laneway_frames() > 5, null, { timeout: 5000 });
+      await page.evaluate(() => { window.loseContext = Module.lanewayGLContext().getExtension('WEBGL_lose_context'); });
+      await page.evaluate(() => window.loseContext.loseContext());
+      await page.waitForFunction(() => !document.getElementById('lost').hidden, null, { timeout: 5000 });
+      assert.match(await page.textContent('#lost'), /picture was lost/);
+      await waitForLine('[gl] warning: the WebGL context was lost');
+      const lost = await clock(page);
+      await page.waitForTimeout(500);
+      assert.equal((await clock(page)).frames, lost.frames, 'no game frames without a picture');
+      await page.evaluate(() => window.loseContext.restoreContext());
+      await page.waitForFunction(() => document.getElementById('lost').hidden, null, { timeout: 5000 });
+      await page.waitForFunction((n) => Module._laneway_frames() > n + 5, lost.frames, { timeout: 5000 });
+      assert.ok((await pictureStats(page)).nonBlack > 0, 'drawn again');
+    } finally {
+      await context.close();
+    }
+  });
 });
+
+// What the game reports drawing and tapping (WebApp::guiReport): the game
+// rectangle, the screen images showing by path, every GUI quad; CSS pixels.
+const gui = (page) => page.evaluate(() => { Module._laneway_gui_report(); return Module.lanewayGui; });
+const inside = (r, box) => r[0] >= box[0] - 0.01 && r[1] >= box[1] - 0.01 &&
+  r[0] + r[2] <= box[0] + box[2] + 0.01 && r[1] + r[3] <= box[1] + box[3] + 0.01;
+const overlap = (a, b) => a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+const middle = (r) => ({ x: r[0] + r[2] / 2, y: r[1] + r[3] / 2 });
+const image = (report, end) => report.images.find((i) => i.path.endsWith(end));
+
+// A phone with a 47 px status bar and a 34 px home indicator.
+const BANDS = { top: 47, bottom: 34 };
+
+describe('the game on a phone with a notch and a home indicator', () => {
+  test('everything read or tapped keeps out of the bands, and taps land where the buttons are', async () => {
+    const { context, page, waitForLine, lines } = await openGame(PHONE, { query: '', insets: BANDS });
+    try {
+      await waitForLine('[progress] start-up opens "Menu"', 10000);
+      await page.waitForTimeout(3000); // the menu's buttons slide in
+      const report = await gui(page);
+      assert.deepEqual(report.game.map(Math.round), [0, 47, 390, 763], 'the game rectangle is the safe area');
+      // The GUI is drawn through the game rectangle (what lies wholly outside
+      // it, such as a page slid away, is not drawn); nothing drawn may reach
+      // into a band, where it would be cut off under the status bar.
+      const shown = report.quads.filter((q) => overlap(q, report.game));
+      assert.ok(shown.length > 10, `the menu draws: ${shown.length} quads`);
+      for (const q of shown) assert.ok(inside(q, report.game), `a quad reaching into a band: ${q}`);
+      for (const name of ['TopBar/MoneyPanel', 'TopBar/GoldPanel', '/MenuPlay']) {
+        const found = image(report, name);
+        assert.ok(found, `${name} showing: ${report.images.map((i) => i.path)}`);
+        assert.ok(inside(found.rect, report.game), `${name} in the safe area: ${found.rect}`);
+      }
+      const play = middle(image(report, '/MenuPlay').rect);
+      await page.touchscreen.tap(play.x, play.y);
+      await waitForLine('[ui] MenuPlay');
+      assert.ok(!lines.some((l) => /error/i.test(l)), 'no errors: ' + lines.join(' | '));
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('when the browser toolbar takes the screen from 844 to 740 px, the menu is laid out again', async () => {
+    const { context, page, waitForLine } = await openGame(PHONE, { query: '', insets: BANDS });
+    try {
+      await waitForLine('[progress] start-up opens "Menu"', 10000);
+      await page.waitForTimeout(3000);
+      await page.setViewportSize({ width: 390, height: 740 });
+      await waitForLine('[ui] screen buttons sized again for 1170 x 1977');
+      await page.waitForTimeout(300);
+      const report = await gui(page);
+      assert.deepEqual(report.game.map(Math.round), [0, 47, 390, 659]);
+      const rows = ['/MenuPlay', '/settings', '/credit'].map((n) => image(report, n));
+      assert.ok(rows.every(Boolean), report.images.map((i) => i.path).join(' '));
+      for (let i = 1; i < rows.length; ++i)
+        assert.ok(!overlap(rows[i - 1].rect, rows[i].rect), `${rows[i - 1].path} and ${rows[i].path} apart: ${rows[i - 1].rect} / ${rows[i].rect}`);
+      for (const r of rows) assert.ok(inside(r.rect, report.game), `${r.path} on the screen: ${r.rect}`);
+    } finally {
+      await context.close();
+    }
+  });
+
+  // A drive opened directly, as the runner's --scene / --set would.
+  const DRIVE = '?scene=GameScene1&set=selectedThemeNumber=1,selectedLevelNumber=1,selectedCartoShow=1,tutoShown=true';
+  test('back from a hidden page or from holding the phone sideways, the drive waits on its pause page', async () => {
+    const { context, page, waitForLine, lines } = await openGame(PHONE, { query: DRIVE, insets: BANDS });
+    const paused = async () => {
+      await page.waitForFunction(() => Module._laneway_time_scale() === 0, null, { timeout: 5000 });
+      const report = await gui(page);
+      assert.ok(image(report, 'MissionPause/resume'), `the pause page shows: ${report.images.map((i) => i.path)}`);
+      return report;
+    };
+    const resume = async (report) => {
+      const at = middle(image(report, 'MissionPause/resume').rect);
+      await page.touchscreen.tap(at.x, at.y);
+      await page.waitForFunction(() => Module._laneway_time_scale() === 1, null, { timeout: 5000 });
+    };
+    try {
+      await page.waitForTimeout(2500); // the intro runs at full speed
+      assert.equal((await clock(page)).scale, 1);
+      await setHidden(page, true);
+      await page.waitForTimeout(300);
+      await setHidden(page, false);
+      await resume(await paused());
+
+      await page.setViewportSize({ width: 844, height: 390 });
+      await page.waitForTimeout(400);
+      assert.equal((await clock(page)).scale, 1, 'nothing changes behind the overlay');
+      await page.setViewportSize({ width: 390, height: 844 });
+      await resume(await paused());
+      assert.ok(!lines.some((l) => /error/i.test(l)), 'no errors: ' + lines.join(' | '));
+    } finally {
+      await context.close();
+    }
+  });
+
+  // A pad in the browser's standard layout: A presses the menu's PLAY.
+  test('a gamepad plays the menu: A presses PLAY', async () => {
+    const fakePad = () => {
+      const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+        axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+      window.testPad = pad;
+      navigator.getGamepads = () => [pad];
+    };
+    const { context, page, waitForLine } = await openGame(PHONE, { query: '', insets: BANDS, beforeLoad: fakePad });
+    try {
+      await waitForLine('[progress] start-up opens "Menu"', 10000);
+      await page.waitForTimeout(3000);
+      const press = (on) => page.evaluate((v) => { window.testPad.buttons[0] = { pressed: v, touched: v, value: v ? 1 : 0 }; }, on);
+      await press(true);
+      await page.waitForTimeout(200);
+      await press(false);
+      await waitForLine('[ui] MenuPlay');
+    } finally {
+      await context.close();
+    }
+  });
+
+  // The system's reduced-motion setting: the menu's buttons are in place at
+  // once instead of sliding in from the side (with it off they pass through
+  // many places across).
+  test('with reduced motion the menu buttons do not slide', async () => {
+    for (const reducedMotion of ['no-preference', 'reduce']) {
+      const { context, page, waitForLine } = await openGame({ ...PHONE, reducedMotion }, { query: '' });
+      try {
+        await waitForLine('[progress] start-up opens "Menu"', 10000);
+        const places = new Set();
+        for (const end = Date.now() + 3000; Date.now() < end; await page.waitForTimeout(30)) {
+          const play = image(await gui(page), '/MenuPlay');
+          // Where it is across (its pop in size is no slide, and stays).
+          if (play && play.rect[2] > 1) places.add(Math.round(play.rect[0]));
+        }
+        if (reducedMotion === 'reduce') assert.ok(places.size <= 2, `PLAY jumps into place: ${[...places].join(' ')}`);
+        else assert.ok(places.size > 3, `PLAY slides in: ${[...places].join(' ')}`);
+      } finally {
+        await context.close();
+      }
+    }
+  });
+});
+

@@ -117,11 +117,12 @@ test('a first visit by touch: menu, garage tutorial, a won first mission, back t
     // its whole move, so it cannot jump a ramp's or a boost's trigger): the
     // pay-out is the fixed-step run's, the reward 2000 and every bonus.
     const kept = await stored();
-    assert.equal(kept.TotalMoney, 'i:3600', `money from the mission\n${lines.join('\n')}`);
+    // The prompts' swipes alone earn the third star (and its gold).
+    assert.equal(kept.TotalMoney, 'i:4400', `money from the mission\n${lines.join('\n')}`);
     assert.deepEqual({ ...kept, UnlockedTheme1Stars: undefined },
-      { UnlockedCars: 's:1_0_0_0_0_', TotalGold: 'i:0', TotalMoney: 'i:3600', Theme1UnlockedLevels: 'i:1',
+      { UnlockedCars: 's:1_0_0_0_0_', TotalGold: 'i:1', TotalMoney: 'i:4400', Theme1UnlockedLevels: 'i:1',
         UnlockedTheme1Stars: undefined }, lines.join('\n'));
-    assert.match(kept.UnlockedTheme1Stars, /^s:[12]_0_0_0_0_$/);
+    assert.match(kept.UnlockedTheme1Stars, /^s:3_0_0_0_0_$/);
 
     await page.reload();
     await page.waitForFunction(() => window.lanewayFirstFrameMs !== undefined, null, { timeout: 30000 });

@@ -1,6 +1,6 @@
 #include "platform/audio/AudioBackend.h"
 
-#include "platform/backends/headless/RecordingAudioBackend.h"
+#include "platform/audio/RecordingAudioBackend.h"
 
 namespace lw {
 

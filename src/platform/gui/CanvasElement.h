@@ -11,8 +11,8 @@
 // element uses the default page.
 #include "platform/core/Engine.h"
 #include "platform/gui/Canvas.h"
-#include "platform/gui/Rect.h"
-#include "platform/gui/Tintable.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Tintable.h"
 
 #include <glm/glm.hpp>
 

@@ -8,7 +8,7 @@
 // with its elements in draw order. Canvas elements draw only under a Canvas.
 // The tween service's full-screen fade is not in the list: the renderer draws
 // it over everything.
-#include "platform/gui/Rect.h"
+#include "platform/math/Rect.h"
 #include "platform/math/Color.h"
 
 #include <vector>

@@ -13,8 +13,8 @@
 //     that partly transparent, 0 invisible. The default 0.5 grey is neutral.
 //   enabled is the component's enabled flag.
 #include "platform/core/Engine.h"
-#include "platform/gui/Rect.h"
-#include "platform/gui/Tintable.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Tintable.h"
 
 #include <glm/glm.hpp>
 

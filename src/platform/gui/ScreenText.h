@@ -4,8 +4,8 @@
 // offset; the anchor says which point of the text block sits there. The colour
 // is used as it is (white is plain white text), alpha 0 invisible.
 #include "platform/core/Engine.h"
-#include "platform/gui/Rect.h"
-#include "platform/gui/Tintable.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Tintable.h"
 #include "platform/render/Font.h"
 
 #include <glm/glm.hpp>

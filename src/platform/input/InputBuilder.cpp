@@ -177,6 +177,11 @@ void InputBuilder::keyUp(Key key) {
     keysDown_[std::size_t(key)] = false;
 }
 
+void InputBuilder::appInterrupted() {
+    if (recorder_) recorder_->interrupted();
+    interrupted_ = true;
+}
+
 void InputBuilder::startKeySwipe(Key key) {
     const glm::vec2 dir = swipeDirection(key);
     const glm::vec2 screen{float(screenWidth_), float(screenHeight_)};
@@ -216,6 +221,8 @@ InputState InputBuilder::snapshot() {
     s.screenHeight = screenHeight_;
     s.touchScreen = touchScreen_;
     s.backPressed = (keysPressed_ & keyBit(Key::Escape)) != 0;
+    s.interrupted = interrupted_;
+    interrupted_ = false;
     s.keysPressed = keysPressed_;
     for (int k = 0; k < keyCount; ++k)
         if (keysDown_[std::size_t(k)]) s.keysHeld |= 1u << k;

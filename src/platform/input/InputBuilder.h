@@ -24,6 +24,7 @@
 //   and auto-repeat add nothing. Presses that come during a swipe queue behind it,
 //   so a quick left-left still changes two lanes.
 // - Escape sets backPressed for one frame per press.
+// - appInterrupted() sets `interrupted` in the next snapshot only.
 //
 // Positions are pixels, origin bottom-left. Backends whose windows count y down
 // from the top convert with fromTopLeft() (or flipY()) before calling in.
@@ -68,6 +69,9 @@ public:
 
     void keyDown(Key key);
     void keyUp(Key key);
+
+    // The app is back from an interruption; the next snapshot says so once.
+    void appInterrupted();
 
     // Every raw event from now on is also written to `recorder` (null: none).
     // Screen sizes are written only when they change.
@@ -118,6 +122,7 @@ private:
 
     std::array<bool, keyCount> keysDown_{};
     std::uint32_t keysPressed_ = 0;
+    bool interrupted_ = false;
     std::deque<Key> swipeQueue_;
     KeySwipe keySwipe_;
     InputRecorder* recorder_ = nullptr;

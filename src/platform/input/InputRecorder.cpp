@@ -43,6 +43,8 @@ void InputRecorder::screen(int width, int height) {
     e["screen"] = nlohmann::json::array({width, height});
 }
 
+void InputRecorder::interrupted() { add()["interrupted"] = true; }
+
 nlohmann::json InputRecorder::timeline(int screenWidth, int screenHeight, bool touchScreen) const {
     nlohmann::json doc;
     doc["screen"] = nlohmann::json::array({screenWidth, screenHeight});

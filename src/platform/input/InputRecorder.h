@@ -27,6 +27,7 @@ public:
     void mouse(const char* action, glm::vec2 position);
     void key(Key key, bool down);
     void screen(int width, int height);
+    void interrupted();
 
     std::size_t eventCount() const { return events_.size(); }
     const nlohmann::json& events() const { return events_; }

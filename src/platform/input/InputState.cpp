@@ -5,7 +5,7 @@
 namespace lw {
 namespace {
 constexpr std::array<const char*, keyCount> keyNames = {"Escape", "Left", "Right", "Up", "Down", "A",
-                                                        "D",      "W",    "S",     "Space", "Enter"};
+                                                        "D",      "W",    "S",     "Space", "Enter", "Pause"};
 } // namespace
 
 const char* keyName(Key key) {

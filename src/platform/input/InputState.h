@@ -24,8 +24,10 @@ struct Touch {
 };
 
 // The keys the game cares about. Arrows and WASD also play as swipes (see InputBuilder).
-enum class Key { Escape, Left, Right, Up, Down, A, D, W, S, Space, Enter };
-inline constexpr int keyCount = int(Key::Enter) + 1;
+// Pause is the gamepad's Start button (and P on a keyboard): it opens the
+// pause page where the game has one.
+enum class Key { Escape, Left, Right, Up, Down, A, D, W, S, Space, Enter, Pause };
+inline constexpr int keyCount = int(Key::Pause) + 1;
 
 // "Escape", "Left", ... exactly as the enumerator is spelled. Used by timelines and logs.
 const char* keyName(Key key);
@@ -42,6 +44,11 @@ struct InputState {
     glm::vec2 pointerPosition{0.0f};
 
     bool backPressed = false;         // Escape / the phone's back action, this frame only
+
+    // The app is back from an interruption (the page was hidden, the phone
+    // held sideways, the picture lost): this frame only. A game that runs in
+    // real time stops here and lets the player pick up when ready.
+    bool interrupted = false;
 
     // Pointer movement in y this frame, in pixels x InputBuilder::axisScale (0.1), so a
     // 100-pixel drag upwards reads as 10. Zero on the frame a pointer lands.

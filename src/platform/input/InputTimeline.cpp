@@ -139,14 +139,14 @@ bool TimelineParser::event(const json& e) {
     using Kind = InputTimeline::Kind;
     if (!e.is_object()) return fail("must be an object like {\"frame\": 10, \"tap\": [400, 640]}, got " + jsonPreview(e));
 
-    static constexpr const char* kinds[] = {"touch", "mouse", "key", "tap", "swipe", "screen"};
+    static constexpr const char* kinds[] = {"touch", "mouse", "key", "tap", "swipe", "screen", "interrupted"};
     const char* kind = nullptr;
     for (const char* k : kinds) {
         if (!e.contains(k)) continue;
         if (kind) return fail(std::string("has two event kinds, \"") + kind + "\" and \"" + k + "\"; give one");
         kind = k;
     }
-    if (!kind) return fail("unknown event kind: expected one of touch, mouse, key, tap, swipe, screen");
+    if (!kind) return fail("unknown event kind: expected one of touch, mouse, key, tap, swipe, screen, interrupted");
 
     InputTimeline::Event ev;
     if (!when(e, ev)) return false;
@@ -181,7 +181,7 @@ bool TimelineParser::event(const json& e) {
         if (!onlyFields(e, kind, {"action"})) return false;
         const std::optional<Key> key = value.is_string() ? keyFromName(value.get<std::string>()) : std::nullopt;
         if (!key)
-            return fail("\"key\" must be one of Escape, Left, Right, Up, Down, A, D, W, S, Space, Enter, got " +
+            return fail("\"key\" must be one of Escape, Left, Right, Up, Down, A, D, W, S, Space, Enter, Pause, got " +
                         jsonPreview(value));
         ev.action.key = *key;
         ev.kind = Kind::KeyPress;
@@ -229,6 +229,11 @@ bool TimelineParser::event(const json& e) {
             if (frames == 0) return fail("\"frames\" must be at least 1");
             ev.frames = int(frames);
         }
+    } else if (k == "interrupted") {
+        if (!onlyFields(e, kind, {})) return false;
+        if (!value.is_boolean() || !value.get<bool>())
+            return fail("\"interrupted\" must be true (the app came back from an interruption), got " + value.dump());
+        ev.action.op = Op::Interrupted;
     } else { // screen
         if (!onlyFields(e, kind, {})) return false;
         ev.action.op = Op::Screen;
@@ -373,6 +378,7 @@ void InputTimeline::run(const Action& a, InputBuilder& b) {
         currentScreen_ = a.size;
         b.setScreenSize(a.size.x, a.size.y);
         break;
+    case Op::Interrupted: b.appInterrupted(); break;
     }
 }
 

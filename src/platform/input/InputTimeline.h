@@ -68,7 +68,7 @@ private:
         TouchDown, TouchMove, TouchUp, TouchCancel,
         MouseDown, MouseMove, MouseUp,
         KeyDown, KeyUp,
-        Screen,
+        Screen, Interrupted,
     };
     struct Action {
         Op op = Op::TouchDown;

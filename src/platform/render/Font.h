@@ -9,7 +9,7 @@
 // 0.25 em); its glyphs lay out as solid boxes so the missing font is obvious
 // on screen but nothing else breaks.
 #include "platform/core/FieldInfo.h"
-#include "platform/gui/Rect.h"
+#include "platform/math/Rect.h"
 #include "platform/math/Color.h"
 
 #include <glm/glm.hpp>

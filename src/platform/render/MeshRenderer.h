@@ -2,7 +2,7 @@
 // Draws a named mesh with one material per sub-mesh. The colour tint (tweens,
 // Tintable) is the first material's colour, changed on this renderer only.
 #include "platform/core/Engine.h"
-#include "platform/gui/Tintable.h"
+#include "platform/math/Tintable.h"
 #include "platform/render/Material.h"
 
 #include <string>

@@ -4,8 +4,8 @@
 // world units is the texture's layout size / pixelsPerUnit, times the object's
 // scale. Colour multiplies the texture (white = unchanged).
 #include "platform/core/Engine.h"
-#include "platform/gui/Rect.h"
-#include "platform/gui/Tintable.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Tintable.h"
 
 #include <glm/glm.hpp>
 

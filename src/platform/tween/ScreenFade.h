@@ -5,7 +5,7 @@
 // plain scene object, so it goes with its scene). It is Tintable, so colour
 // and fade tweens drive it: the tint's alpha is the opacity.
 #include "platform/core/Engine.h"
-#include "platform/gui/Tintable.h"
+#include "platform/math/Tintable.h"
 
 namespace lw {
 

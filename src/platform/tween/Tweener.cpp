@@ -1,6 +1,7 @@
 #include "platform/tween/Tweener.h"
 
-#include "platform/gui/Tintable.h"
+#include "platform/math/Tintable.h"
+#include "platform/tween/ReducedMotion.h"
 #include "platform/tween/TweenService.h"
 
 #include <algorithm>
@@ -173,7 +174,9 @@ void Tweener::advance(const Clock& clock) {
             const double w = std::fmod(r.elapsed, 2.0 * d) / d;
             u = w <= 1.0 ? w : 2.0 - w;
         }
-        const float progress = easeProgress(r.options.ease, float(u));
+        float progress = easeProgress(r.options.ease, float(u));
+        // Reduced motion: a slide is at its end from its first step on.
+        if (r.kind == TweenKind::move && r.options.loop == Loop::none && ReducedMotion::on()) progress = 1.0f;
 
         std::function<void()> done;
         if (finished) {

@@ -5,7 +5,7 @@
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLibrary.h"
-#include "platform/backends/headless/RecordingAudioBackend.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Engine.h"
 
 #include <gtest/gtest.h>

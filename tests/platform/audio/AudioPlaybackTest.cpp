@@ -1,5 +1,6 @@
 #include "AudioFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -253,6 +254,24 @@ TEST_F(Sources, KeepPlayingAfterABackendIsInstalledLate) {
     EXPECT_TRUE(s->isPlaying());
     EXPECT_EQ(fresh.events(Kind::Play).size(), 1u);
     EXPECT_EQ(fresh.masterVolume(), 0.5f);
+}
+
+// Hours of headless play (the soak) must not keep every event: the log keeps
+// the newest ones and stays within twice the kept number.
+TEST(RecordingLog, KeepsTheNewestEventsInBoundedMemory) {
+    lw::RecordingAudioBackend backend;
+    constexpr size_t kept = lw::RecordingAudioBackend::kKeptEvents;
+    const size_t total = 5 * kept + 123;
+    size_t largest = 0;
+    for (size_t i = 0; i < total; ++i) {
+        backend.setMasterVolume(float(i % 2)); // every call changes it (from 1): one event each
+        largest = std::max(largest, backend.events().size());
+    }
+    EXPECT_LE(largest, 2 * kept);
+    EXPECT_GE(backend.events().size(), kept);
+    EXPECT_EQ(backend.droppedEvents() + backend.events().size(), total);
+    EXPECT_EQ(backend.events().back().volume, float((total - 1) % 2)) << "the newest event is kept";
+    EXPECT_EQ(backend.events().front().volume, float(backend.droppedEvents() % 2));
 }
 
 } // namespace

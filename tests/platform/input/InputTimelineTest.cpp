@@ -189,6 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadTimeline{"SwipeLength", R"({"events": [{"frame": 2, "swipe": "up", "length": -3}]})",
                     "events[0]: \"length\" must be a number of pixels above 0"},
         BadTimeline{"UnknownKey", R"({"events": [{"frame": 2, "key": "F1"}]})", "events[0]: \"key\" must be one of"},
+        BadTimeline{"InterruptedFalse", R"({"events": [{"frame": 2, "interrupted": false}]})",
+                    "events[0]: \"interrupted\" must be true"},
         BadTimeline{"KeyAction", R"({"events": [{"frame": 2, "key": "Left", "action": "hold"}]})",
                     "events[0]: \"action\" must be \"press\", \"down\" or \"up\""},
         BadTimeline{"TouchOnDesktop",

@@ -1,5 +1,5 @@
 #include "platform/math/MathUtil.h"
-#include "platform/math/Rand.h"
+#include "platform/core/Rand.h"
 
 #include "platform/core/World.h"
 

@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include "platform/backends/native/SqlitePrefStore.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefTestFiles.h"
@@ -338,6 +340,177 @@ TEST_F(SqlitePrefStoreTest, EachBadFileIsKeptSeparately) {
     std::set<std::string> contents;
     for (const auto& file : keptAside()) contents.insert(readBytes(file));
     EXPECT_EQ(contents, (std::set<std::string>{first, second}));
+}
+
+// Runs SQL on the file past the store (a second connection, as another program).
+void rawSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// An int as the file holds it, read past the store (the trigger below would
+// make the store's own open set the file aside).
+int64_t rawInt(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* s = nullptr;
+    int64_t value = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &s, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(s) == SQLITE_ROW) value = sqlite3_column_int64(s, 0);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return value;
+}
+
+// A group is one transaction: nobody else sees any of it before its end, and
+// its own reads see its writes.
+TEST_F(SqlitePrefStoreTest, AGroupLandsWholeAtItsEnd) {
+    auto store = open();
+    auto other = open();
+    store->setInt("coins", 1);
+    store->beginGroup();
+    store->setInt("coins", 2);
+    store->beginGroup(); // nested: only the outer end commits
+    store->setString("car", "coupe");
+    store->endGroup();
+    EXPECT_EQ(store->getInt("coins"), 2);
+    EXPECT_EQ(store->getString("car"), "coupe");
+    EXPECT_EQ(other->getInt("coins"), 1);
+    EXPECT_FALSE(other->hasKey("car"));
+    store->endGroup();
+    EXPECT_EQ(other->getInt("coins"), 2);
+    EXPECT_EQ(other->getString("car"), "coupe");
+}
+
+// A write that fails inside a group takes the whole group with it: the rest
+// of it is not saved one by one, and what came before it is rolled back.
+TEST_F(SqlitePrefStoreTest, AGroupWithAFailedWriteIsRolledBackWhole) {
+    auto store = open();
+    store->setInt("coins", 1);
+    store->setInt("gold", 1);
+    rawSql(path_, "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'stars'"
+                  " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    LogCapture cap;
+    store->beginGroup();
+    store->setInt("coins", 2);
+    store->setInt("stars", 3);
+    store->setInt("gold", 2);
+    store->endGroup();
+    EXPECT_TRUE(cap.contains("could not save 'stars'")) << cap.text();
+    EXPECT_TRUE(cap.contains("none of it was saved")) << cap.text();
+    EXPECT_EQ(rawInt(path_, "coins"), 1);
+    EXPECT_EQ(rawInt(path_, "gold"), 1);
+    EXPECT_EQ(rawInt(path_, "stars"), -1);
+    EXPECT_EQ(store->getInt("coins"), 1);
+    store->setInt("coins", 5); // the next write stands on its own again
+    EXPECT_EQ(rawInt(path_, "coins"), 5);
+}
+
+// A row another program wrote past the value check costs that row only: the
+// others stay, the file as it was is kept aside, the player is told.
+TEST_F(SqlitePrefStoreTest, RowsOutsideTheValueCheckAreDroppedAndTheRestKept) {
+    {
+        auto store = open();
+        store->setInt("TotalGold", 12);
+        store->setString("UnlockedCars", "1_0_0_0_0_");
+        store->setInt("StuntLevelStars", 4);
+    }
+    rawSql(path_, "PRAGMA ignore_check_constraints=ON;"
+                  "INSERT INTO prefs VALUES ('TotalMoney', 0, 1e30);"
+                  "INSERT INTO prefs VALUES ('SubmitScore', 0, 1099511627776);"
+                  "INSERT INTO prefs VALUES ('CurrentlyUsingCar', 0, '2');"
+                  "INSERT INTO prefs VALUES ('Sound', 1, x'4f6e');"
+                  "INSERT INTO prefs VALUES ('health', 7, 3);");
+    const std::string oldBytes = readBytes(path_);
+    LogCapture cap;
+    std::string notice;
+    auto store = open(&notice);
+    ASSERT_NE(dynamic_cast<SqlitePrefStore*>(store.get()), nullptr) << cap.text();
+    EXPECT_EQ(notice, SqlitePrefStore::kRepairedNotice);
+    const auto kept = keptAside();
+    ASSERT_EQ(kept.size(), 1u) << cap.text();
+    EXPECT_TRUE(cap.contains("[prefs] error: store " + path_ +
+                             " had 5 unreadable entries ('CurrentlyUsingCar', 'Sound', 'SubmitScore', 'TotalMoney',"
+                             " 'health'); dropped them, kept the rest; the old file was kept aside as " +
+                             kept[0] + "\n"))
+        << cap.text();
+    EXPECT_TRUE(readBytes(kept[0]) == oldBytes) << "the kept file must hold the old bytes";
+    EXPECT_TRUE(fs::exists(path_)) << "the store itself stays in place";
+    EXPECT_EQ(store->getInt("TotalGold"), 12);
+    EXPECT_EQ(store->getString("UnlockedCars"), "1_0_0_0_0_");
+    EXPECT_EQ(store->getInt("StuntLevelStars"), 4);
+    for (const char* dropped : {"TotalMoney", "SubmitScore", "CurrentlyUsingCar", "Sound", "health"})
+        EXPECT_FALSE(store->hasKey(dropped)) << dropped;
+    store->setInt("TotalMoney", 300);
+    store.reset();
+    notice = "unset";
+    store = open(&notice);
+    EXPECT_EQ(notice, "") << "repaired once, the store is sound";
+    EXPECT_EQ(store->getInt("TotalMoney"), 300);
+    EXPECT_EQ(keptAside().size(), 1u);
+}
+
+// A folder the player cannot write (a read-only mount, a folder of another
+// user): the progress in it is read into memory and the game plays on, telling
+// the player it will not be kept. Root writes anywhere, so the test drops to
+// an ordinary user for the open.
+TEST_F(SqlitePrefStoreTest, AStoreInAReadOnlyFolderIsReadIntoMemory) {
+    {
+        auto store = open();
+        store->setInt("TotalMoney", 4200);
+        store->setString("UnlockedCars", "1_1_0_0_0_");
+    }
+    ASSERT_FALSE(fs::exists(path_ + "-wal"));
+    const std::string before = readBytes(path_);
+    // The file itself stays writable: only the folder (where SQLite keeps its
+    // journal) is not.
+    fs::permissions(path_, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    ChildGuard child{fork()};
+    ASSERT_NE(child.pid, -1);
+    if (child.pid == 0) {
+        close(pipeFds[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        std::string report;
+        {
+            LogCapture cap;
+            std::string notice;
+            auto store = SqlitePrefStore::open(path_, &notice);
+            report = notice + "|" + std::to_string(store->getInt("TotalMoney")) + "|" + store->getString("UnlockedCars") +
+                     "|" + (dynamic_cast<SqlitePrefStore*>(store.get()) ? "sqlite" : "memory");
+            store->setInt("TotalMoney", 5000);
+            report += "|" + std::to_string(store->getInt("TotalMoney")) + "|" + cap.text();
+        }
+        if (write(pipeFds[1], report.data(), report.size()) != ssize_t(report.size())) _exit(2);
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, size_t(n));
+    close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
+    child.pid = -1;
+    fs::permissions(dir_.path(), fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child failed with status " << status;
+    const std::string expected = std::string(SqlitePrefStore::kUnsavedNotice) + "|4200|1_1_0_0_0_|memory|5000|";
+    EXPECT_EQ(report.substr(0, std::min(report.size(), expected.size())), expected) << report;
+    EXPECT_NE(report.find("[prefs] error: store " + path_ + " cannot be written ("), std::string::npos) << report;
+    EXPECT_NE(report.find("; using a copy in memory, progress will not be saved"), std::string::npos) << report;
+    EXPECT_TRUE(readBytes(path_) == before) << "the file is never changed";
+    EXPECT_TRUE(keptAside().empty());
 }
 
 TEST_F(SqlitePrefStoreTest, UnusablePathFallsBackToMemory) {

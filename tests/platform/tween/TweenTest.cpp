@@ -1,9 +1,10 @@
+#include "platform/tween/ReducedMotion.h"
 #include "platform/tween/ScreenFade.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenService.h"
 
 #include "platform/core/Engine.h"
-#include "platform/gui/Tintable.h"
+#include "platform/math/Tintable.h"
 
 #include <gtest/gtest.h>
 
@@ -341,6 +342,39 @@ TEST_F(TweenTest, CameraFadeFlashesAndReturnsToClear) {
     w.destroy(&fade->object());
     w.frame(dt);
     EXPECT_EQ(lw::ScreenFade::current(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The system's reduced-motion setting: a slide is at its end from its first
+// step, while its delay, its duration and its on-complete call keep their
+// times; loops and colours still move.
+TEST_F(TweenTest, ReducedMotionPutsASlideAtItsEndButKeepsItsTiming) {
+    struct Reduced {
+        Reduced() { lw::ReducedMotion::set(true); }
+        ~Reduced() { lw::ReducedMotion::set(false); }
+    } reduced;
+    bool done = false;
+    Tween::moveTo(obj, {8, 0, 0}, {.duration = 1.0f, .delay = 0.5f, .onComplete = [&] { done = true; }});
+    lw::Object* bob = w.createObject("Bob");
+    Tween::moveTo(bob, {4, 0, 0}, {.ease = Ease::linear, .loop = Loop::pingPong});
+    auto* probe = obj->add<TweenTintProbe>();
+    Tween::fadeTo(obj, 0.0f, {.duration = 1.0f, .ease = Ease::linear});
+    run(0.25f);
+    EXPECT_EQ(x(), 0.0f) << "the delay still waits";
+    run(0.5f);
+    EXPECT_EQ(x(), 8.0f) << "at the end at once";
+    EXPECT_FALSE(done);
+    EXPECT_GT(bob->transform().position().x, 0.0f);
+    EXPECT_LT(bob->transform().position().x, 4.0f) << "a loop still moves";
+    EXPECT_GT(probe->color.a, 0.0f);
+    EXPECT_LT(probe->color.a, 0.5f) << "a fade still fades";
+    run(0.75f - dt); // 1.5 s less a frame: the delay and the duration
+    EXPECT_FALSE(done);
+    run(dt);
+    EXPECT_TRUE(done) << "on complete after delay and duration, as without the setting";
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/StaticFields.h"
 #include "platform/core/World.h"
+#include "platform/gui/ScreenArea.h"
+#include "platform/input/GamepadMapper.h"
 #include "platform/input/InputBuilder.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
@@ -29,7 +31,8 @@ struct EventTarget {
     glm::dvec2 cursor{0.0};
 
     glm::vec2 cursorPixels(double x, double y) const {
-        return GlfwWindow::toFramebufferPixels({x, y}, window->windowSize(), window->framebufferSize());
+        return ScreenArea::toGame(
+            GlfwWindow::toFramebufferPixels({x, y}, window->windowSize(), window->framebufferSize()));
     }
 };
 
@@ -49,6 +52,7 @@ std::optional<Key> gameKey(int glfwKey) {
     case GLFW_KEY_SPACE: return Key::Space;
     case GLFW_KEY_ENTER:
     case GLFW_KEY_KP_ENTER: return Key::Enter;
+    case GLFW_KEY_P: return Key::Pause;
     default: return std::nullopt;
     }
 }
@@ -79,10 +83,17 @@ void onKey(GLFWwindow* w, int key, int /*scancode*/, int action, int /*mods*/) {
     // GLFW_REPEAT: a held key is one press; the builder would ignore it anyway.
 }
 
-void onFramebufferSize(GLFWwindow* w, int width, int height) {
+// The game is portrait: a window dragged wider than the reference page keeps
+// the game's screen at that shape in its middle, the 3D picture across the
+// whole window, and the screen's layout is done again for the new size.
+void fitGameScreen(InputBuilder& input, int width, int height) {
     // A minimised window reports 0 x 0; the game keeps the last real size.
-    if (width > 0 && height > 0) target(w).input->setScreenSize(width, height);
+    if (width <= 0 || height <= 0) return;
+    const Rect game = ScreenArea::update(width, height, {}, ScreenArea::portraitAspect);
+    input.setScreenSize(int(game.width), int(game.height));
 }
+
+void onFramebufferSize(GLFWwindow* w, int width, int height) { fitGameScreen(*target(w).input, width, height); }
 
 void warnHeadlessOnly(const HeadlessOptions& o) {
     for (const auto& [given, name] : {std::pair{!o.inputFile.empty(), "--input"},
@@ -135,7 +146,8 @@ int runDesktop(const HeadlessOptions& o, const RenderFrame& renderFrame) {
         } else {
             InputBuilder input;
             const glm::ivec2 fb = window->framebufferSize();
-            if (fb.x > 0 && fb.y > 0) input.setScreenSize(fb.x, fb.y);
+            fitGameScreen(input, fb.x, fb.y);
+            GamepadMapper pads;
 
             EventTarget events{window.get(), &input};
             GLFWwindow* handle = window->handle();
@@ -151,6 +163,7 @@ int runDesktop(const HeadlessOptions& o, const RenderFrame& renderFrame) {
             uint64_t frame = 0;
             while (!window->shouldClose()) {
                 window->pollEvents();
+                pads.update(GlfwWindow::gamepads(), input);
                 const double now = glfwGetTime();
                 const InputState state = input.snapshot();
                 world.frame(float(now - previous), &state); // the world clamps long stalls itself
@@ -174,6 +187,7 @@ int runDesktop(const HeadlessOptions& o, const RenderFrame& renderFrame) {
         }
     }
     Prefs::install(nullptr);
+    ScreenArea::reset();
     return exitCode;
 }
 

@@ -109,3 +109,28 @@ glm::vec2 GlfwWindow::toFramebufferPixels(glm::dvec2 cursor, glm::ivec2 windowSi
 }
 
 } // namespace lw
+
+namespace lw {
+
+GamepadState GlfwWindow::gamepads() {
+    GamepadState all;
+    for (int jid = GLFW_JOYSTICK_1; jid <= GLFW_JOYSTICK_LAST; ++jid) {
+        GLFWgamepadstate s;
+        if (!glfwJoystickIsGamepad(jid) || !glfwGetGamepadState(jid, &s)) continue;
+        GamepadState pad;
+        pad.connected = true;
+        pad.a = s.buttons[GLFW_GAMEPAD_BUTTON_A] == GLFW_PRESS;
+        pad.b = s.buttons[GLFW_GAMEPAD_BUTTON_B] == GLFW_PRESS;
+        pad.start = s.buttons[GLFW_GAMEPAD_BUTTON_START] == GLFW_PRESS;
+        pad.up = s.buttons[GLFW_GAMEPAD_BUTTON_DPAD_UP] == GLFW_PRESS;
+        pad.down = s.buttons[GLFW_GAMEPAD_BUTTON_DPAD_DOWN] == GLFW_PRESS;
+        pad.left = s.buttons[GLFW_GAMEPAD_BUTTON_DPAD_LEFT] == GLFW_PRESS;
+        pad.right = s.buttons[GLFW_GAMEPAD_BUTTON_DPAD_RIGHT] == GLFW_PRESS;
+        pad.stickX = s.axes[GLFW_GAMEPAD_AXIS_LEFT_X];
+        pad.stickY = -s.axes[GLFW_GAMEPAD_AXIS_LEFT_Y]; // GLFW counts down as positive
+        all = all.combined(pad);
+    }
+    return all;
+}
+
+} // namespace lw

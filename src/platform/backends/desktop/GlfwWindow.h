@@ -7,6 +7,7 @@
 //           window), converting cursor positions to framebuffer pixels.
 // Lacks:    full screen, several windows, a desktop OpenGL fallback when the
 //           driver has no GLES 3.
+#include "platform/input/GamepadMapper.h"
 #include "platform/render/GraphicsContext.h"
 
 #include <memory>
@@ -50,6 +51,9 @@ public:
     // uses. The two sizes differ on high-density screens. A zero window size
     // (minimised) gives the origin.
     static glm::vec2 toFramebufferPixels(glm::dvec2 cursor, glm::ivec2 windowSize, glm::ivec2 framebufferSize);
+
+    // Every connected gamepad GLFW knows the layout of, as one.
+    static GamepadState gamepads();
 
 private:
     explicit GlfwWindow(GLFWwindow* window) : window_(window) {}

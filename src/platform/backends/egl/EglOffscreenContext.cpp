@@ -13,6 +13,17 @@
 #include <mutex>
 #include <string_view>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LANEWAY_PIN_GL_DRIVERS 1
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
+#endif
+#endif
+
 namespace lw {
 namespace {
 
@@ -61,6 +72,26 @@ void releaseDisplay(EGLDisplay display) {
     if (liveContexts == 0) eglTerminate(display);
 }
 
+// Under the sanitizers only. Mesa's GL driver keeps a few blocks from EGL's
+// start-up for good, and EGL unloads the driver before the leak check runs at
+// exit, so the report cannot name the library and no suppression by library
+// (tools/lsan.supp) could match it. Kept loaded (RTLD_NODELETE on the copy
+// already in memory), the driver is named, and only its own blocks are let go.
+void pinGlDrivers() {
+#if defined(LANEWAY_PIN_GL_DRIVERS)
+    // Named first, opened after: the list is locked while it is walked.
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so")) static_cast<std::vector<std::string>*>(out)->emplace_back(name);
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers) dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
 } // namespace
 
 std::unique_ptr<EglOffscreenContext> EglOffscreenContext::create(int width, int height, std::string* error) {
@@ -83,6 +114,7 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::create(int width, int 
     if (display == EGL_NO_DISPLAY) return fail("no surfaceless display: " + eglErrorText());
     EGLint major = 0, minor = 0;
     if (!eglInitialize(display, &major, &minor)) return fail("eglInitialize failed: " + eglErrorText());
+    pinGlDrivers();
 
     // From here on a failure must give the display back.
     auto failAndRelease = [&](std::string text) {

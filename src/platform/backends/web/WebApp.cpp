@@ -15,12 +15,18 @@
 #include "platform/backends/web/WebPage.h"
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
+#include "platform/core/StaticFields.h"
 #include "platform/core/World.h"
+#include "platform/gui/GuiDrawList.h"
+#include "platform/gui/ScreenArea.h"
+#include "platform/gui/ScreenImage.h"
+#include "platform/input/Haptics.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/tween/ReducedMotion.h"
 
 namespace lw {
 namespace {
-const WebApp* running = nullptr; // for the page's frame counter below
+WebApp* running = nullptr; // for the page's frame counter below
 constexpr std::string_view kDataProblem = "The game's data could not be read. Reload the page to try again.";
 constexpr std::string_view kNoWebGL2 = "This browser cannot show the game: WebGL 2 is not available.";
 
@@ -29,7 +35,41 @@ constexpr std::string_view kNoWebGL2 = "This browser cannot show the game: WebGL
 EM_JS(void, lw_web_expose_gl, (), {
     Module["lanewayGLContext"] = function() { return GL.currentContext ? GL.currentContext.GLctx : null; };
 });
+// For the browser test: what the game draws and taps, as JSON on Module.
+EM_JS(void, lw_web_put_gui, (const char* json), { Module["lanewayGui"] = JSON.parse(UTF8ToString(json)); });
 } // namespace
+
+std::string WebApp::guiReport() {
+    // CSS pixels from the page's top-left, the space the test taps in.
+    const Rect game = ScreenArea::gameRect(width_, height_);
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(options_.canvas.c_str(), &cssWidth, &cssHeight);
+    const double sx = cssWidth > 0 ? double(width_) / cssWidth : 1.0, sy = cssHeight > 0 ? double(height_) / cssHeight : 1.0;
+    const auto css = [&](const Rect& r) {
+        const double left = (game.x + r.x) / sx, top = (double(height_) - (game.y + r.yMax())) / sy;
+        return "[" + std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(r.width / sx) + "," +
+               std::to_string(r.height / sy) + "]";
+    };
+    std::string out = "{\"game\":" + css({0, 0, game.width, game.height}) + ",\"images\":[";
+    bool first = true;
+    for (const ScreenImage* image : ScreenImage::allEnabled(*world_)) {
+        if (!image->object().activeInScene() || !image->hasTexture() || !(image->color.a > 0.0f)) continue;
+        std::string path;
+        for (char c : image->object().path()) if (c != '"' && c != '\\') path += c;
+        out += std::string(first ? "" : ",") + "{\"path\":\"" + path + "\",\"rect\":" + css(image->screenRect()) + "}";
+        first = false;
+    }
+    out += "],\"quads\":[";
+    GuiDrawList list;
+    list.build(*world_, game.width, game.height);
+    first = true;
+    for (const GuiQuad& q : list.quads()) {
+        if (!(q.color.a > 0.0f) || q.rect.empty()) continue;
+        out += std::string(first ? "" : ",") + css(q.rect);
+        first = false;
+    }
+    return out + "]}";
+}
 
 WebApp::WebApp() = default;
 
@@ -114,8 +154,11 @@ bool WebApp::open(const WebOptions& options) {
         WebPage::fatal(kDataProblem);
         return false;
     }
+    for (const std::string& assignment : options.assignments)
+        if (!StaticFields::set(assignment, &error)) Log::error("web", "set " + assignment + ": " + error);
 
     startup_.push_back({"scene", emscripten_get_now()});
+    Haptics::install(&WebPage::vibrate);
     builder_.setTouchScreen(WebPage::touchScreen());
     input_.attach(options.canvas);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebApp::visibilityThunk);
@@ -133,12 +176,20 @@ void WebApp::fitCanvas() {
     const double ratio = emscripten_get_device_pixel_ratio();
     const int width = std::max(1, int(cssWidth * ratio + 0.5));
     const int height = std::max(1, int(cssHeight * ratio + 0.5));
-    if (width == width_ && height == height_) return;
+    const SafeInsets css = WebPage::safeAreaInsets();
+    if (width == width_ && height == height_ && css == insets_) return;
+    if (width != width_ || height != height_) emscripten_set_canvas_element_size(options_.canvas.c_str(), width, height);
     width_ = width;
     height_ = height;
-    emscripten_set_canvas_element_size(options_.canvas.c_str(), width, height);
-    builder_.setScreenSize(width, height);
-    input_.setScale(double(width) / cssWidth, double(height) / cssHeight);
+    insets_ = css;
+    // The 3D picture fills the canvas; the game's screen (everything read or
+    // tapped) is what the status bar, notch and home indicator leave.
+    const double sx = double(width) / cssWidth, sy = double(height) / cssHeight;
+    const Rect game = ScreenArea::update(width, height, {float(css.top * sy), float(css.right * sx),
+                                                         float(css.bottom * sy), float(css.left * sx)});
+    builder_.setScreenSize(int(game.width), int(game.height));
+    input_.setScale(sx, sy);
+    input_.setGameOrigin(game.x, double(height) - game.yMax());
 }
 
 void WebApp::frame() {
@@ -149,23 +200,26 @@ void WebApp::frame() {
     if (sideways != sideways_) {
         sideways_ = sideways;
         if (sideways) input_.releaseAll(); // the finger that turned the phone lifts unseen
+        else builder_.appInterrupted();
         pacer_.restart();
     }
     if (sideways_ && drewFirstFrame_) return;
+    // Without a picture the player cannot see the drive: it waits, and the
+    // page says why, until the context is back.
+    if (contextLost_) return;
 
     const std::optional<float> dt = pacer_.tick(emscripten_get_now() / 1000.0);
     if (!dt) return;
     fitCanvas();
     WebAudio::update();
+    ReducedMotion::set(WebPage::reducedMotion());
+    input_.pollGamepads();
 
     const InputState input = builder_.snapshot();
     echo_.observe(input);
     world_->frame(*dt, &input);
-    // The game goes on while the context is lost; only drawing waits for it.
-    if (!contextLost_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        renderer_.render(*world_, width_, height_);
-    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer_.render(*world_, width_, height_);
 
     ++frames_;
     if (!drewFirstFrame_) {
@@ -222,6 +276,7 @@ void WebApp::pageHidden(bool hidden) {
         WebAudio::suspend();
     } else {
         pacer_.restart();
+        builder_.appInterrupted(); // a drive opens its pause page
         emscripten_resume_main_loop();
         WebAudio::resume();
     }
@@ -232,7 +287,9 @@ void WebApp::frameThunk(void* app) { static_cast<WebApp*>(app)->frame(); }
 int WebApp::contextLostThunk(int, const void*, void* app) {
     auto* self = static_cast<WebApp*>(app);
     self->contextLost_ = true;
-    Log::warning("gl", "the WebGL context was lost; drawing waits for it to come back");
+    self->input_.releaseAll();
+    WebPage::pictureLost(true);
+    Log::warning("gl", "the WebGL context was lost; the game waits for it to come back");
     return EM_TRUE; // asks the browser to restore it
 }
 
@@ -241,6 +298,9 @@ int WebApp::contextRestoredThunk(int, const void*, void* app) {
     // Every buffer, texture and program died with the old context.
     self->renderer_.invalidate();
     self->contextLost_ = false;
+    self->pacer_.restart();
+    self->builder_.appInterrupted();
+    WebPage::pictureLost(false);
     emscripten_webgl_make_context_current(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(self->gl_));
     Log::info("gl", "the WebGL context is back");
     return EM_TRUE;
@@ -259,5 +319,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE double laneway_frames() { return lw::running ? double(lw::running->frames()) : 0.0; }
 EMSCRIPTEN_KEEPALIVE double laneway_game_time() { return lw::running ? lw::running->world().clock().time : 0.0; }
 EMSCRIPTEN_KEEPALIVE double laneway_real_time() { return lw::running ? lw::running->world().clock().unscaledTime : 0.0; }
+EMSCRIPTEN_KEEPALIVE void laneway_gui_report() {
+    if (lw::running) lw::lw_web_put_gui(lw::running->guiReport().c_str());
+}
 EMSCRIPTEN_KEEPALIVE double laneway_time_scale() { return lw::running ? double(lw::running->world().timeScale()) : 0.0; }
 }

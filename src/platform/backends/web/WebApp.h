@@ -8,7 +8,9 @@
 // checked every frame, which also catches rotations and zoom. While the page is
 // hidden the loop is paused and the sound held; while a phone is held sideways
 // (the page asks for it upright) no game frames run. The first frame back runs
-// with 1/60 s, so time spent away does not jump the game forward.
+// with 1/60 s, so time spent away does not jump the game forward, and the
+// frame's input says the app was interrupted (a drive opens its pause page).
+// The game's screen is the canvas less the safe-area insets (ScreenArea).
 //
 // Supports: content, scene start-up, frame pacing, input, visibility, the
 //           upright overlay, canvas size, drawing through the GL renderer, a
@@ -24,6 +26,7 @@
 #include "platform/backends/web/FramePacer.h"
 #include "platform/backends/web/TapEcho.h"
 #include "platform/backends/web/WebInput.h"
+#include "platform/gui/ScreenArea.h"
 #include "platform/input/InputBuilder.h"
 
 struct EmscriptenVisibilityChangeEvent;
@@ -37,6 +40,7 @@ struct WebOptions {
     std::string contentName = "laneway.data"; // the pack's file, for messages
     std::string canvas = "#canvas";
     std::string scene;                   // empty: build number 0
+    std::vector<std::string> assignments; // "field=value", after the scene's create hooks (StaticFields::set)
 };
 
 class WebApp {
@@ -48,6 +52,9 @@ public:
     ~WebApp();
     uint64_t frames() const { return frames_; }
     const World& world() const { return *world_; }
+    // For the browser test: the game rectangle, the screen images showing
+    // (by path) and every GUI quad, in CSS pixels from the page's top-left.
+    std::string guiReport();
     WebApp(const WebApp&) = delete;
     WebApp& operator=(const WebApp&) = delete;
 
@@ -75,6 +82,7 @@ private:
     int height_ = 0;
     bool drewFirstFrame_ = false;
     bool sideways_ = false;
+    SafeInsets insets_;   // CSS pixels, as last read
     uint64_t frames_ = 0; // game frames run
     std::vector<std::pair<const char*, double>> startup_; // when each step of the start was done
     static constexpr uint64_t kClipsAtFrame = 3;

@@ -19,6 +19,7 @@ std::optional<Key> keyFromCode(std::string_view code) {
         {"Escape", Key::Escape}, {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},
         {"ArrowDown", Key::Down}, {"KeyA", Key::A},         {"KeyD", Key::D},          {"KeyW", Key::W},
         {"KeyS", Key::S},         {"Space", Key::Space},    {"Enter", Key::Enter},     {"NumpadEnter", Key::Enter},
+        {"KeyP", Key::Pause},
     };
     for (const auto& entry : table)
         if (entry.code == code) return entry.key;
@@ -98,7 +99,7 @@ void WebInput::detach() {
 }
 
 glm::vec2 WebInput::toPixels(double cssX, double cssY) const {
-    return builder_.fromTopLeft({float(cssX * scale_.x), float(cssY * scale_.y)});
+    return builder_.fromTopLeft({float(cssX * scale_.x - origin_.x), float(cssY * scale_.y - origin_.y)});
 }
 
 void WebInput::touchStart(long id, double cssX, double cssY) {
@@ -163,7 +164,34 @@ bool WebInput::key(std::string_view code, bool down, bool repeat) {
     return true;
 }
 
+void WebInput::pollGamepads() {
+    GamepadState all;
+    if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
+        const int count = emscripten_get_num_gamepads();
+        for (int i = 0; i < count; ++i) {
+            EmscriptenGamepadEvent e;
+            if (emscripten_get_gamepad_status(i, &e) != EMSCRIPTEN_RESULT_SUCCESS || !e.connected) continue;
+            if (std::string_view(e.mapping) != "standard") continue; // button numbers would mean nothing
+            const auto button = [&](int b) { return b < e.numButtons && e.digitalButton[b] != 0; };
+            GamepadState pad;
+            pad.connected = true;
+            pad.a = button(0);
+            pad.b = button(1);
+            pad.start = button(9);
+            pad.up = button(12);
+            pad.down = button(13);
+            pad.left = button(14);
+            pad.right = button(15);
+            pad.stickX = e.numAxes > 0 ? float(e.axis[0]) : 0.0f;
+            pad.stickY = e.numAxes > 1 ? -float(e.axis[1]) : 0.0f; // the browser counts down as positive
+            all = all.combined(pad);
+        }
+    }
+    pads_.update(all, builder_);
+}
+
 void WebInput::releaseAll() {
+    pads_.releaseAll(builder_);
     for (long id : fingers_)
         if (builder_.touchScreen()) builder_.touchCancel(int(id));
     fingers_.clear();

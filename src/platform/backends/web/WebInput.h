@@ -3,8 +3,9 @@
 //
 // Event positions arrive in CSS pixels from the top-left of the viewport (the
 // shell pins the canvas there, full size); the game wants canvas pixels from
-// the bottom-left, so they are scaled by the canvas's backing size over its CSS
-// size (the device pixel ratio) and flipped.
+// the bottom-left of the game's screen (the canvas less the safe-area
+// insets), so they are scaled by the canvas's backing size over its CSS size
+// (the device pixel ratio), moved by the insets and flipped.
 //
 // A touch event means a touch screen and a mouse press means a mouse, so the
 // builder's mode follows the device in use (laptops have both). Touch handlers
@@ -16,6 +17,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/input/GamepadMapper.h"
 #include "platform/input/InputState.h"
 
 namespace lw {
@@ -37,6 +39,9 @@ public:
     // Canvas pixels per CSS pixel, per axis; the builder's screen size is set
     // by the caller along with it.
     void setScale(double x, double y) { scale_ = {x, y}; }
+    // Where the game's screen starts inside the canvas, in canvas pixels from
+    // the top-left (the safe-area insets): positions are given relative to it.
+    void setGameOrigin(double left, double top) { origin_ = {left, top}; }
     glm::vec2 toPixels(double cssX, double cssY) const;
 
     void touchStart(long id, double cssX, double cssY);
@@ -51,16 +56,22 @@ public:
     bool key(std::string_view code, bool down, bool repeat);
 
     // The page was hidden: what is held now will not report its release, so
-    // let go of every finger, the mouse button and the keys.
+    // let go of every finger, the mouse button, the keys and the gamepads.
     void releaseAll();
+
+    // Reads the gamepads (the browser has no events for their buttons), once
+    // a frame before the snapshot; pads in the standard layout only.
+    void pollGamepads();
 
 private:
     InputBuilder& builder_;
     glm::dvec2 scale_{1.0, 1.0};
+    glm::dvec2 origin_{0.0, 0.0};
     std::vector<long> fingers_;          // the browser's ids of the fingers down
     bool mouseHeld_ = false;
     glm::vec2 mouseAt_{0.0f};            // canvas pixels
     std::uint32_t keysHeld_ = 0;         // bits indexed by Key
+    GamepadMapper pads_;
     std::string canvas_;
 };
 

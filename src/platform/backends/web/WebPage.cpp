@@ -29,6 +29,29 @@ EM_JS(int, lw_page_touch_screen, (), {
     return typeof navigator !== "undefined" && navigator.maxTouchPoints > 0 ? 1 : 0;
 });
 
+// Four numbers (top, right, bottom, left) into `out`; zeros without a page.
+EM_JS(void, lw_page_safe_area, (float* out), {
+    var page = typeof window !== "undefined" ? window.lanewayPage : globalThis.lanewayPage;
+    var insets = page && page.safeArea ? page.safeArea() : [0, 0, 0, 0];
+    for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = +insets[i] || 0;
+});
+
+EM_JS(int, lw_page_reduced_motion, (), {
+    var page = typeof window !== "undefined" ? window.lanewayPage : globalThis.lanewayPage;
+    return page && page.reducedMotion && page.reducedMotion() ? 1 : 0;
+});
+
+EM_JS(void, lw_page_vibrate, (int ms), {
+    if (typeof navigator !== "undefined" && navigator.vibrate) {
+        try { navigator.vibrate(ms); } catch (e) {}
+    }
+});
+
+EM_JS(void, lw_page_picture_lost, (int lost), {
+    var page = typeof window !== "undefined" ? window.lanewayPage : globalThis.lanewayPage;
+    if (page && page.pictureLost) page.pictureLost(!!lost);
+});
+
 // The page puts the downloaded pack on Module before the game starts; -1 when
 // there is none (under node, or a page of its own).
 EM_JS(int, lw_page_pack_size, (), {
@@ -77,6 +100,18 @@ std::string WebPage::query(std::string_view name) {
 bool WebPage::askingForUpright() { return lw_page_upright() != 0; }
 
 bool WebPage::touchScreen() { return lw_page_touch_screen() != 0; }
+
+SafeInsets WebPage::safeAreaInsets() {
+    float v[4] = {0, 0, 0, 0};
+    lw_page_safe_area(v);
+    return {v[0], v[1], v[2], v[3]};
+}
+
+bool WebPage::reducedMotion() { return lw_page_reduced_motion() != 0; }
+
+void WebPage::vibrate(int milliseconds) { lw_page_vibrate(milliseconds); }
+
+void WebPage::pictureLost(bool lost) { lw_page_picture_lost(lost ? 1 : 0); }
 
 bool WebPage::takeContentPack(std::string* bytes) {
     const int size = lw_page_pack_size();

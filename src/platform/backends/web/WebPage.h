@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/gui/ScreenArea.h"
+
 namespace lw {
 
 class WebPage {
@@ -23,6 +25,14 @@ public:
     static bool askingForUpright();
     // Whether the browser reports a touch screen (it can still change: see WebInput).
     static bool touchScreen();
+    // The safe-area insets (status bar, notch, home indicator) in CSS pixels.
+    static SafeInsets safeAreaInsets();
+    // The system asks for reduced motion (prefers-reduced-motion).
+    static bool reducedMotion();
+    // A short vibration where the phone has one.
+    static void vibrate(int milliseconds);
+    // The WebGL context is lost (true) or back (false): the page says so.
+    static void pictureLost(bool lost);
     // The content pack the page downloaded before starting the game
     // (Module.lanewayData), handed over once: false when there is none.
     static bool takeContentPack(std::string* bytes);

@@ -6,7 +6,10 @@
 var lanewayPage;
 lanewayPage.notice = function (id, text) {};
 lanewayPage.firstFrame = function () {};
-lanewayPage.fatal = function (text) {};
+lanewayPage.fatal = function (text, canRetry) {};
+lanewayPage.safeArea = function () {};
+lanewayPage.reducedMotion = function () {};
+lanewayPage.pictureLost = function (lost) {};
 lanewayPage.askingForUpright = function () {};
 lanewayPage.progress = function (done, total) {};
 

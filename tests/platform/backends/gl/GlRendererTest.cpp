@@ -3,6 +3,8 @@
 
 #ifdef LANEWAY_GL_TESTS
 
+#include "art/CarMeshes.h"
+#include "art/Lanes.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshLibrary.h"
@@ -289,12 +291,12 @@ TEST_F(Renderer, RepeatedMeshesAreInstancedIntoFewDraws) {
         const char* kind = kinds[i % 5];
         lit.color = colours[i % 3];
         MeshRenderer* car = addMesh(kind, {float(i % 20) * 4.0f - 38.0f, 0, float(i / 20) * 7.0f}, lit);
-        const MeshLibrary::CarLayout* layout = MeshLibrary::carLayout(kind);
+        const CarMeshes::Layout* layout = CarMeshes::layout(kind);
         ASSERT_NE(layout, nullptr);
         for (const glm::vec3& w : layout->wheels)
             addMesh("wheel", w, Material{}, &car->object())
                 ->transform()
-                .setLocalScale(glm::vec3(layout->wheelRadius / MeshLibrary::wheelMeshRadius));
+                .setLocalScale(glm::vec3(layout->wheelRadius / CarMeshes::wheelMeshRadius));
     }
     render();
     const RenderStats& s = renderer->lastFrameStats();

@@ -1,15 +1,16 @@
-#include "ui/menuanim.h"
+#include "menu_garage/menuanim.h"
 
 #include "menu_garage/AudioManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"
+#include "ui/SoundSwitch.h"
 
 LW_REGISTER_COMPONENT(menuanim);
 
 void menuanim::onCreate() {
     if (!lw::Prefs::hasKey("Sound")) lw::Prefs::setString("Sound", "On");
-    lw::Audio::setMasterVolume(lw::Prefs::getString("Sound") == "On" ? 1.0f : 0.0f);
+    SoundSwitch::Apply();
 }
 
 void menuanim::onFirstFrame() {

@@ -4,7 +4,10 @@
 // update() advances its clock by the real frame time, and a voice playing a
 // clip once stops by itself when the clip's length has passed (real time, as
 // on a device: a frozen game's sounds still run out). Deterministic, so
-// headless runs and tests can check which sounds a journey made.
+// headless runs and tests can check which sounds a journey made. The log keeps
+// the latest kKeptEvents events at least (hours of play; a test reads far
+// fewer), so a long headless run (the soak, the level check) stays in bounded
+// memory.
 #include "platform/audio/AudioBackend.h"
 
 #include <string>
@@ -42,10 +45,18 @@ public:
     void setMasterVolume(float volume) override;
     void update(float realDeltaTime) override;
 
+    // Events kept at least; older ones go in batches of this many.
+    static constexpr size_t kKeptEvents = 16384;
+
     // ---- what happened ----
     const std::vector<AudioEvent>& events() const { return events_; }
+    // How many of the oldest events were let go to keep the log bounded.
+    size_t droppedEvents() const { return dropped_; }
     std::vector<AudioEvent> events(AudioEvent::Kind kind) const;
-    void clearEvents() { events_.clear(); }
+    void clearEvents() {
+        events_.clear();
+        dropped_ = 0;
+    }
     double now() const { return now_; }
     float masterVolume() const { return master_; }
 
@@ -75,6 +86,7 @@ private:
 
     std::unordered_map<VoiceId, VoiceState> voices_;
     std::vector<AudioEvent> events_;
+    size_t dropped_ = 0;
     VoiceId nextVoice_ = 1;
     double now_ = 0;
     float master_ = 1.0f;

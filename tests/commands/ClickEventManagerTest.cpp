@@ -1,5 +1,5 @@
 // The command table: which name does what, and which commands take the click lock.
-#include "UiWorld.h"
+#include "ui/UiWorld.h"
 
 #include "driving/GameManager.h"
 

@@ -1,4 +1,4 @@
-#include "ui/ClickEventManager.h"
+#include "commands/ClickEventManager.h"
 
 #include "driving/GameManager.h"
 #include "menu_garage/GarageUIController.h"

@@ -1,4 +1,4 @@
-#include "platform/math/Rand.h"
+#include "platform/core/Rand.h"
 
 #include "platform/core/World.h"
 

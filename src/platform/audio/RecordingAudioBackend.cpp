@@ -1,4 +1,4 @@
-#include "platform/backends/headless/RecordingAudioBackend.h"
+#include "platform/audio/RecordingAudioBackend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,12 @@ RecordingAudioBackend& RecordingAudioBackend::installNew() {
 
 void RecordingAudioBackend::record(AudioEvent e) {
     e.time = now_;
+    // At twice the kept number the oldest half goes, so each event is moved
+    // about once: the log costs O(1) per event and never more than 2 × kept.
+    if (events_.size() >= 2 * kKeptEvents) {
+        events_.erase(events_.begin(), events_.begin() + std::ptrdiff_t(kKeptEvents));
+        dropped_ += kKeptEvents;
+    }
     events_.push_back(std::move(e));
 }
 

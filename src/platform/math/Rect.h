@@ -2,8 +2,6 @@
 // An axis-aligned rectangle in pixels (or any 2D unit): x, y is the lower-left
 // corner with y up, the same space as touch positions. Scene data writes it as
 // {"x": 0, "y": 0, "width": 64, "height": 32}.
-#include "platform/core/FieldTraits.h" // until every declare() body is in its .cpp
-
 #include <glm/glm.hpp>
 
 namespace lw {
@@ -29,7 +27,10 @@ struct Rect {
 
     friend bool operator==(const Rect&, const Rect&) = default;
 
-    static void declare(StructBuilder<Rect>& s) {
+    // Its scene-data fields. B is the engine's record builder (StructBuilder of
+    // core/FieldInfo.h), a layer above the maths, so it comes in as a parameter.
+    template <class B>
+    static void declare(B& s) {
         s.field("x", &Rect::x);
         s.field("y", &Rect::y);
         s.field("width", &Rect::width);

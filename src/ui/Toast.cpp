@@ -1,0 +1,28 @@
+#include "ui/Toast.h"
+
+LW_REGISTER_COMPONENT(Toast);
+
+void Toast::onFirstFrame() {
+    if (lw::Object* p = panel.get()) p->setActive(false);
+}
+
+void Toast::Show(const std::string& text) {
+    lw::Object* p = panel.get();
+    if (!p) {
+        lw::Log::error("ui", "message \"" + object().path() + "\" has no panel");
+        return;
+    }
+    if (lw::UILabel* l = label.get(); l && !text.empty()) l->setText(text);
+    p->setActive(true);
+    cancelInvoke("Hide");
+    invoke("Hide", seconds, lw::TimeMode::Unscaled);
+}
+
+void Toast::Hide() {
+    if (lw::Object* p = panel.get()) p->setActive(false);
+}
+
+bool Toast::showing() const {
+    const lw::Object* p = panel.get();
+    return p && p->activeInScene();
+}
