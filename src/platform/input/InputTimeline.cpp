@@ -232,7 +232,7 @@ bool TimelineParser::event(const json& e) {
     } else if (k == "interrupted") {
         if (!onlyFields(e, kind, {})) return false;
         if (!value.is_boolean() || !value.get<bool>())
-            return fail("\"interrupted\" must be true (the app came back from an interruption), got " + value.dump());
+            return fail("\"interrupted\" must be true (the app came back from an interruption), got " + jsonPreview(value));
         ev.action.op = Op::Interrupted;
     } else { // screen
         if (!onlyFields(e, kind, {})) return false;
