@@ -6,17 +6,16 @@
 #include "platform/input/InputBuilder.h"
 #include "platform/input/InputTimeline.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lw::fuzz::quietLog();
-    const nlohmann::json doc = nlohmann::json::parse(data, data + size, nullptr, false);
-    if (doc.is_discarded()) return 0;
+    // Through the text reader the runner uses for timelines and replays.
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string error;
-    auto timeline = lw::InputTimeline::parse(doc, "fuzz.json", &error);
+    auto timeline = lw::InputTimeline::parseText(text, "fuzz.json", &error);
     if (!timeline) {
         if (error.empty()) lw::fuzz::fail("a timeline was refused without a message");
         return 0;

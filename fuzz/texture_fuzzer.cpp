@@ -8,6 +8,8 @@
 #include "platform/render/Font.h"
 #include "platform/render/TextureRecipe.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -7,8 +7,8 @@ LW_REGISTER_COMPONENT(CameraFollow);
 void CameraFollow::declare(lw::TypeBuilder<CameraFollow>& t) {
     t.field("_cameraEffect", &CameraFollow::_cameraEffect);
     t.field("target", &CameraFollow::target);
-    t.field("smooth", &CameraFollow::smooth);
-    t.field("distance", &CameraFollow::distance);
+    t.field("smooth", &CameraFollow::smooth).range(0, 60);
+    t.field("distance", &CameraFollow::distance).range(0, 1000);
     t.field("yOffset", &CameraFollow::yOffset);
     t.field("lookatX", &CameraFollow::lookatX);
     t.field("lookatY", &CameraFollow::lookatY);

@@ -25,7 +25,7 @@ public:
     bool wasHit() const { return gotHit; }
 
     static void declare(lw::TypeBuilder<BackGroundCars>& t) {
-        t.field("speed", &BackGroundCars::speed);
+        t.field("speed", &BackGroundCars::speed).range(0, 1000);
         t.field("_leftColl", &BackGroundCars::_leftColl);
         t.field("_rightColl", &BackGroundCars::_rightColl);
         t.field("_backColl", &BackGroundCars::_backColl);

@@ -18,9 +18,9 @@ public:
     const glm::vec3& velocity() const { return moveDirection; }
 
     static void declare(lw::TypeBuilder<CharacterMovement>& t) {
-        t.field("speed", &CharacterMovement::speed);
-        t.field("jumpSpeed", &CharacterMovement::jumpSpeed);
-        t.field("gravity", &CharacterMovement::gravity);
+        t.field("speed", &CharacterMovement::speed).range(0, 1000);
+        t.field("jumpSpeed", &CharacterMovement::jumpSpeed).range(0, 1000);
+        t.field("gravity", &CharacterMovement::gravity).range(-1000, 1000);
     }
 
 private:

@@ -30,7 +30,7 @@ void GameManager::declare(lw::TypeBuilder<GameManager>& t) {
     t.field("cars", &GameManager::cars);
     t.field("_camAnims", &GameManager::_camAnims);
     t.field("_status", &GameManager::_status);
-    t.field("_carSpeed", &GameManager::_carSpeed);
+    t.field("_carSpeed", &GameManager::_carSpeed).range(0, 1000);
     t.field("_hitParticle1", &GameManager::_hitParticle1);
     t.field("_hitParticle2", &GameManager::_hitParticle2);
     t.field("_collectParticle", &GameManager::_collectParticle);

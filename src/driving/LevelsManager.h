@@ -41,7 +41,7 @@ public:
     static void declare(lw::TypeBuilder<LevelsManager>& t) {
         t.field("_roads", &LevelsManager::_roads);
         t.field("selectedGameType", &LevelsManager::selectedGameType);
-        t.field("selectedLevel", &LevelsManager::selectedLevel);
+        t.field("selectedLevel", &LevelsManager::selectedLevel).range(0, 1000);
         t.field("_stuntLevels", &LevelsManager::_stuntLevels);
         t.field("_policeEscapeLevels", &LevelsManager::_policeEscapeLevels);
         t.field("_destruction", &LevelsManager::_destruction);

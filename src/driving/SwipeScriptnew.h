@@ -17,9 +17,9 @@ public:
     const glm::vec3& target() const { return _targetVal; }
 
     static void declare(lw::TypeBuilder<SwipeScriptnew>& t) {
-        t.field("_min", &SwipeScriptnew::_min);
-        t.field("_max", &SwipeScriptnew::_max);
-        t.field("kk_speed", &SwipeScriptnew::kk_speed);
+        t.field("_min", &SwipeScriptnew::_min).range(-1000, 1000);
+        t.field("_max", &SwipeScriptnew::_max).range(-1000, 1000);
+        t.field("kk_speed", &SwipeScriptnew::kk_speed).range(0, 100);
         t.field("horizontal", &SwipeScriptnew::horizontal);
     }
 

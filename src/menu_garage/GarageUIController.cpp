@@ -45,8 +45,8 @@ void GarageUIController::declare(lw::TypeBuilder<GarageUIController>& t) {
     t.field("cameraEffectCanPlay", &GarageUIController::cameraEffectCanPlay);
     t.field("carSelectionPage", &GarageUIController::carSelectionPage);
     t.field("_missionInfo", &GarageUIController::_missionInfo);
-    t.field("carCostMoney", &GarageUIController::carCostMoney);
-    t.field("carCostGold", &GarageUIController::carCostGold);
+    t.field("carCostMoney", &GarageUIController::carCostMoney).range(0, 1000000000);
+    t.field("carCostGold", &GarageUIController::carCostGold).range(0, 1000000000);
     t.field("totalGold", &GarageUIController::totalGold);
     t.field("totalMoney", &GarageUIController::totalMoney);
     t.field("stunRunStars", &GarageUIController::stunRunStars);

@@ -10,10 +10,10 @@ LW_REGISTER_COMPONENT(MenuCamera);
 
 void MenuCamera::declare(lw::TypeBuilder<MenuCamera>& t) {
     t.field("target", &MenuCamera::target);
-    t.field("smooth", &MenuCamera::smooth);
-    t.field("distance", &MenuCamera::distance);
+    t.field("smooth", &MenuCamera::smooth).range(0, 60);
+    t.field("distance", &MenuCamera::distance).range(0, 1000);
     t.field("yVelocity", &MenuCamera::yVelocity);
-    t.field("speed", &MenuCamera::speed);
+    t.field("speed", &MenuCamera::speed).range(-100, 100);
     t.field("yOffset", &MenuCamera::yOffset);
     t.field("yOffset1", &MenuCamera::yOffset1);
     t.field("_rotateAround", &MenuCamera::_rotateAround);

@@ -1,6 +1,7 @@
 #include "menu_garage/MissionInfoPage.h"
 
 #include "menu_garage/PageElements.h"
+#include "platform/core/SceneDesc.h"
 #include "platform/tween/Tween.h"
 #include "progress/Roster.h"
 #include "progress/StaticVariables.h"

@@ -7,6 +7,8 @@
 #include <climits>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 using Json = nlohmann::json;

@@ -15,8 +15,8 @@ public:
     void After();
 
     static void declare(lw::TypeBuilder<LightsBlink>& t) {
-        t.field("waitDelay", &LightsBlink::waitDelay);
-        t.field("startDelay", &LightsBlink::startDelay);
+        t.field("waitDelay", &LightsBlink::waitDelay).range(0, 3600);
+        t.field("startDelay", &LightsBlink::startDelay).range(0, 3600);
         t.message("After", &LightsBlink::After);
     }
 

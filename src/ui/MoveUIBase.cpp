@@ -15,9 +15,9 @@ void MoveUIBase::declare(lw::TypeBuilder<MoveUIBase>& t) {
     t.field("alphaFade", &MoveUIBase::alphaFade);
     t.field("moveToPos", &MoveUIBase::moveToPos);
     t.field("directPlay", &MoveUIBase::directPlay);
-    t.field("time", &MoveUIBase::time);
-    t.field("delay", &MoveUIBase::delay);
-    t.field("revdelay", &MoveUIBase::revdelay);
+    t.field("time", &MoveUIBase::time).range(0, 60);
+    t.field("delay", &MoveUIBase::delay).range(0, 60);
+    t.field("revdelay", &MoveUIBase::revdelay).range(0, 60);
     t.field("_val", &MoveUIBase::_val);
     t.field("effectType", &MoveUIBase::effectType);
     t.field("loopType", &MoveUIBase::loopType);

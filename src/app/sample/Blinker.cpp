@@ -10,7 +10,7 @@ void Blinker::Toggle() {
 
 void Blinker::declare(lw::TypeBuilder<Blinker>& t) {
     t.field("target", &Blinker::target);
-    t.field("interval", &Blinker::interval);
+    t.field("interval", &Blinker::interval).range(0, 3600);
     t.field("toggles", &Blinker::toggles);
     t.message("Toggle", &Blinker::Toggle);
 }

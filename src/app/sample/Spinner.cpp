@@ -2,6 +2,6 @@
 
 void Spinner::onFrame() { transform().rotate(degreesPerSecond * lw::Time::deltaTime(), lw::Space::Self); }
 
-void Spinner::declare(lw::TypeBuilder<Spinner>& t) { t.field("degreesPerSecond", &Spinner::degreesPerSecond); }
+void Spinner::declare(lw::TypeBuilder<Spinner>& t) { t.field("degreesPerSecond", &Spinner::degreesPerSecond).range(-3600, 3600); }
 
 LW_REGISTER_COMPONENT(Spinner);

@@ -42,9 +42,9 @@ public:
 
     static void declare(TypeBuilder<AudioSource>& t) {
         t.field("clip", &AudioSource::clip);
-        t.field("volume", &AudioSource::volume);
+        t.field("volume", &AudioSource::volume).range(0, 1);
         t.field("loop", &AudioSource::loop);
-        t.field("pitch", &AudioSource::pitch);
+        t.field("pitch", &AudioSource::pitch).range(0, 10);
         t.field("playOnEnable", &AudioSource::playOnEnable);
     }
 

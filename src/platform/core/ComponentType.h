@@ -7,14 +7,18 @@
 //   public:
 //       float speed = 90.0f;
 //       void Flip();
-//       static void declare(lw::TypeBuilder<Spinner>& t) {
-//           t.field("speed", &Spinner::speed);
-//           t.message("Flip", &Spinner::Flip);
-//       }
+//       static void declare(lw::TypeBuilder<Spinner>& t);
 //   };
-//   LW_REGISTER_COMPONENT(Spinner);   // in Spinner.cpp
+//
+//   // Spinner.cpp (FieldTraits.h reads and writes the fields' values)
+//   void Spinner::declare(lw::TypeBuilder<Spinner>& t) {
+//       LW_FIELD(t, speed).range(-3600, 3600);
+//       t.message("Flip", &Spinner::Flip);
+//   }
+//   LW_REGISTER_COMPONENT(Spinner);
 #include "platform/core/Component.h"
 #include "platform/core/FieldInfo.h"
+#include "platform/core/FieldTraits.h" // until every declare() body is in its .cpp
 
 #include <cassert>
 #include <cstddef>

@@ -3,6 +3,9 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/File.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneDesc.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,8 +19,13 @@ namespace {
 
 // A DOM parser that reports the parse error instead of throwing it, so the
 // message (with its byte offset) reaches the player as text.
+// It also stops at the first array or object nested deeper than
+// maxJsonDepth: the library parses with its own stack, but every reader after
+// it (the scene description, the error messages, the dump) walks a value by
+// recursion, and a file of a million "[" would overflow the real one.
 class ReportingParser : public nlohmann::detail::json_sax_dom_parser<Json> {
 public:
+    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
     explicit ReportingParser(Json& j) : json_sax_dom_parser(j, false) {}
     bool parse_error(std::size_t position, const std::string& /*token*/, const nlohmann::detail::exception& ex) {
         failed = true;
@@ -25,9 +33,29 @@ public:
         message = ex.what();
         return false;
     }
+    // (sax_parse calls these by name on this type: hiding the base's is enough.)
+    bool start_object(std::size_t n) { return deeper() && Base::start_object(n); }
+    bool start_array(std::size_t n) { return deeper() && Base::start_array(n); }
+    bool end_object() {
+        --depth;
+        return Base::end_object();
+    }
+    bool end_array() {
+        --depth;
+        return Base::end_array();
+    }
     bool failed = false;
+    bool tooDeep = false;
     std::size_t offset = 0;
     std::string message;
+
+private:
+    bool deeper() {
+        if (++depth <= maxJsonDepth) return true;
+        tooDeep = true;
+        return false;
+    }
+    int depth = 0;
 };
 
 std::string lineColumn(std::string_view text, size_t offset) {
@@ -70,6 +98,12 @@ std::optional<Json> parseJson(std::string_view text, const std::string& file, st
     Json result;
     ReportingParser parser(result);
     const bool ok = Json::sax_parse(text.begin(), text.end(), &parser, nlohmann::detail::input_format_t::json, true);
+    if (parser.tooDeep) {
+        if (error)
+            *error = file + ": nested deeper than " + std::to_string(maxJsonDepth) +
+                     " levels of arrays and objects";
+        return std::nullopt;
+    }
     if (!ok || parser.failed) {
         if (error)
             *error = file + ": malformed JSON at " + lineColumn(text, parser.offset ? parser.offset - 1 : 0) + ": " +
@@ -77,6 +111,42 @@ std::optional<Json> parseJson(std::string_view text, const std::string& file, st
         return std::nullopt;
     }
     return result;
+}
+
+std::string jsonPreview(const Json& j) {
+    // A flat array or object is written out (cut short below); one that holds
+    // arrays or objects is only described, as writing it would recurse.
+    if (j.is_structured()) {
+        for (const Json& item : j)
+            if (item.is_structured()) {
+                const char* what = j.is_object() ? (j.size() == 1 ? " key" : " keys") : (j.size() == 1 ? " item" : " items");
+                return std::string(j.is_object() ? "an object of " : "an array of ") + std::to_string(j.size()) + what;
+            }
+    }
+    std::string text = j.dump();
+    constexpr size_t most = 60;
+    if (text.size() > most) {
+        // Cut on a whole UTF-8 character.
+        size_t cut = most;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text = text.substr(0, cut) + "...";
+    }
+    return text;
+}
+
+int jsonDepth(const Json& j) {
+    // With its own stack: the values this measures may be too deep for recursion.
+    int deepest = 0;
+    std::vector<std::pair<const Json*, int>> stack{{&j, 1}};
+    while (!stack.empty()) {
+        const auto [value, depth] = stack.back();
+        stack.pop_back();
+        if (!value->is_structured()) continue;
+        deepest = std::max(deepest, depth);
+        for (const Json& item : *value)
+            if (item.is_structured()) stack.emplace_back(&item, depth + 1);
+    }
+    return deepest;
 }
 
 // ---- descriptions ----------------------------------------------------------------

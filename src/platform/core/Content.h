@@ -5,9 +5,7 @@
 //   build.json      {"scenes": ["Startup", "Loading", ...]}   index 0 = start-up
 //   layers.json     {"layers": ["Default", ..., "Obstacle", ...]}  up to 32, index = number
 //   scenes/NAME.json, templates/NAME.json (NAME may contain folders)
-#include "platform/core/SceneDesc.h"
-
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <map>
 #include <memory>
@@ -17,6 +15,9 @@
 #include <vector>
 
 namespace lw {
+
+class Template;
+struct SceneDesc;
 
 class Content {
 public:
@@ -88,7 +89,23 @@ private:
     mutable std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
 };
 
-// Parses JSON text; on failure, *error says "file: line L, column C: what".
+// The deepest nesting of arrays and objects any JSON reader of the game takes.
+// The content needs 14 levels at most; a scene nests two levels per level of
+// children.
+inline constexpr int maxJsonDepth = 128;
+
+// Parses JSON text; on failure, *error says "file: line L, column C: what",
+// or that the text nests deeper than maxJsonDepth. Every reader of the game's
+// JSON (content, recipes, timelines, replays) goes through here.
 std::optional<nlohmann::json> parseJson(std::string_view text, const std::string& file, std::string* error);
+
+// A value as an error message may show it: a number, true, false, null or a
+// text cut to a few dozen characters, or "an array of 3 items" / "an object
+// of 2 keys", so that a message never prints a whole (deep or huge) value back.
+std::string jsonPreview(const nlohmann::json& value);
+
+// How deeply value nests arrays and objects (a number: 0; [] or {}: 1),
+// measured without recursion.
+int jsonDepth(const nlohmann::json& value);
 
 } // namespace lw

@@ -1,7 +1,7 @@
 #include "platform/core/Dump.h"
 
 #include "platform/core/ComponentType.h"
-#include "platform/core/FieldInfo.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/StaticFields.h"
 #include "platform/core/World.h"
 #include "platform/math/Euler.h"

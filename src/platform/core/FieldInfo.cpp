@@ -1,10 +1,11 @@
-#include "platform/core/FieldInfo.h"
+#include "platform/core/FieldTraits.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneDesc.h"
 #include "platform/math/Euler.h"
 
 #include <cassert>
+#include <cfloat>
 #include <cstdio>
 
 namespace lw {
@@ -14,7 +15,83 @@ const std::string& TemplateRef::name() const {
     return template_ ? template_->name : none;
 }
 
+namespace {
+// A bound or a value as a designer writes it: "0.5", "200", "1e+20".
+std::string number(double d) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", d);
+    return text;
+}
+
+// Every number of j (j itself, or the items of an array, arrays of arrays
+// included) within [min, max]. Other values pass: the kind's reader refuses
+// them with its own message.
+bool withinRange(const Json& j, double min, double max, FieldContext& ctx) {
+    if (j.is_number()) {
+        const double d = j.get<double>();
+        if (d >= min && d <= max) return true;
+        return ctx.fail(number(d) + " is out of range; expected " + number(min) + " to " + number(max));
+    }
+    if (!j.is_array()) return true;
+    // The reader's nesting limit bounds these arrays, but a walk with its own
+    // stack costs nothing and needs no such promise.
+    struct Level {
+        const Json* array;
+        size_t next;
+        std::string path;
+    };
+    std::vector<Level> stack{{&j, 0, ctx.subPath}};
+    while (!stack.empty()) {
+        Level& top = stack.back();
+        if (top.next == top.array->size()) {
+            stack.pop_back();
+            continue;
+        }
+        const size_t i = top.next++;
+        const Json& item = (*top.array)[i];
+        const std::string path = top.path + "[" + std::to_string(i) + "]";
+        if (item.is_array()) {
+            stack.push_back({&item, 0, path});
+        } else if (item.is_number()) {
+            const double d = item.get<double>();
+            if (!(d >= min && d <= max)) {
+                ctx.subPath = path;
+                return ctx.fail(number(d) + " is out of range; expected " + number(min) + " to " + number(max));
+            }
+        }
+    }
+    return true;
+}
+} // namespace
+
+bool FieldInfo::load(void* owner, const Json& value, FieldContext& ctx) const {
+    if (hasRange && !withinRange(value, min, max, ctx)) return false;
+    return loadField(static_cast<char*>(owner) + offset, value, ctx);
+}
+
+Json FieldInfo::save(const void* owner, const DumpContext& ctx) const {
+    return saveField(static_cast<const char*>(owner) + offset, ctx);
+}
+
 namespace detail {
+
+void setRange(std::vector<FieldInfo>& fields, double min, double max) {
+    assert(!fields.empty() && "range: declare the field first");
+    assert(min <= max && "range: min above max");
+    if (fields.empty()) return;
+    fields.back().hasRange = true;
+    fields.back().min = min;
+    fields.back().max = max;
+}
+
+bool toFloat(float* out, const Json& j, FieldContext& ctx) {
+    const double d = j.get<double>();
+    // A float holds up to about 3.4e38; a larger number would become infinity
+    // and poison every sum it enters.
+    if (!(d >= -double(FLT_MAX) && d <= double(FLT_MAX))) return ctx.fail(number(d) + " is too large for a number field");
+    *out = float(d);
+    return true;
+}
 
 std::vector<std::string> splitEnumNames(const char* list) {
     std::vector<std::string> names;
@@ -42,7 +119,10 @@ bool loadFloats(float* out, int n, const Json& j, FieldContext& ctx, const char*
     for (int i = 0; i < n; ++i) {
         if (!j[size_t(i)].is_number()) return ctx.fail("expected an array of " + std::to_string(n) + " numbers");
     }
-    for (int i = 0; i < n; ++i) out[i] = j[size_t(i)].get<float>();
+    float v[4];
+    for (int i = 0; i < n; ++i)
+        if (!toFloat(&v[i], j[size_t(i)], ctx)) return false;
+    for (int i = 0; i < n; ++i) out[i] = v[i];
     return true;
 }
 
@@ -207,7 +287,7 @@ bool FieldTraits<Color>::load(Color& out, const Json& j, FieldContext& ctx) {
         float ch[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_number()) return ctx.fail("expected a colour [r, g, b(, a)] of numbers");
-            ch[i] = j[i].get<float>();
+            if (!detail::toFloat(&ch[i], j[i], ctx)) return false;
         }
         out = {ch[0], ch[1], ch[2], ch[3]};
         return true;

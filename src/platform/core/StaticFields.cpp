@@ -1,5 +1,6 @@
 #include "platform/core/StaticFields.h"
 
+#include "platform/core/Content.h"
 #include "platform/core/Object.h"
 
 #include <map>
@@ -82,8 +83,9 @@ bool StaticFields::set(std::string_view assignment, std::string* error) {
         *error = "--set: \"" + name + "\" is ambiguous; name its owner as Owner." + name;
         return false;
     }
-    Json value = Json::parse(text, nullptr, false);
-    if (value.is_discarded()) value = text; // plain text needs no quotes
+    // Plain text needs no quotes: what does not read as JSON is the text itself.
+    std::optional<Json> parsed = parseJson(text, "--set", nullptr);
+    Json value = parsed ? std::move(*parsed) : Json(text);
     NoScene ctx;
     const Json before = found->save(Paths());
     // A text field given something that reads as JSON (tutoShown=true) takes it as the text it is.

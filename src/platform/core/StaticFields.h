@@ -5,7 +5,7 @@
 //
 //   LW_STATIC_FIELD(StaticVariables, selectedTheme);     // in a .cpp
 //   LW_STATIC_FIELD(GameManager, _manager);              // a component pointer: dumped as its path
-#include "platform/core/FieldInfo.h"
+#include "platform/core/FieldTraits.h"
 
 #include <string>
 #include <string_view>

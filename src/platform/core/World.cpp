@@ -41,6 +41,11 @@ struct World::RunningSequence {
     bool finished = false;
 };
 
+size_t World::nextLiveListSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
 World::World(const Content* content, uint32_t seed) : content_(content), random_(seed) {
     previousCurrent_ = g_current;
     g_current = this;

@@ -109,6 +109,8 @@ public:
 private:
     friend class Object;
     friend class Component;
+    template <class T>
+    friend class LiveList;
     struct DelayedCall;
     struct RunningSequence;
 
@@ -139,8 +141,23 @@ private:
     uint64_t startSequence(Component* c, Sequence s);
     void stopSequence(const Component* c, uint64_t id);
 
+    // LiveList<T>'s lists, one slot per type (a slot number is drawn per
+    // type on first use, the same in every world); made on first use. They
+    // are declared before the objects so they outlive every component.
+    struct LiveItemsBase {
+        virtual ~LiveItemsBase() = default;
+    };
+    template <class T>
+    struct LiveItems final : LiveItemsBase {
+        std::vector<T*> items;
+    };
+    static size_t nextLiveListSlot();
+    template <class T>
+    std::vector<T*>& liveItems() const;
+
     const Content* content_;
     World* previousCurrent_ = nullptr;
+    mutable std::vector<std::unique_ptr<LiveItemsBase>> liveLists_;
     Clock clock_;
     Random random_;
 
@@ -174,6 +191,15 @@ private:
 
     std::vector<std::unique_ptr<WorldService>> services_;
 };
+
+template <class T>
+std::vector<T*>& World::liveItems() const {
+    static const size_t slot = nextLiveListSlot();
+    if (slot >= liveLists_.size()) liveLists_.resize(slot + 1);
+    auto& list = liveLists_[slot];
+    if (!list) list = std::make_unique<LiveItems<T>>();
+    return static_cast<LiveItems<T>&>(*list).items;
+}
 
 // Game-facing access to the running world's clock.
 struct Time {

@@ -46,7 +46,7 @@ protected:
     static void declareElement(TypeBuilder<T>& t) {
         t.field("anchor", &CanvasElement::anchor);
         t.field("pivot", &CanvasElement::pivot);
-        t.field("size", &CanvasElement::size);
+        t.field("size", &CanvasElement::size).range(0, 100000);
         t.field("color", &CanvasElement::color);
     }
     // Position and scale of the object relative to the canvas object.

@@ -1,5 +1,7 @@
 #include "platform/gui/ScreenImage.h"
 
+#include "platform/core/LiveList.h"
+
 #include "platform/input/Input.h"
 #include "platform/render/TextureLibrary.h"
 
@@ -9,22 +11,12 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(ScreenImage);
 
-namespace {
-std::vector<ScreenImage*>& live() {
-    static std::vector<ScreenImage*> l;
-    return l;
-}
-} // namespace
+void ScreenImage::onEnable() { LiveList<ScreenImage>::add(this); }
 
-void ScreenImage::onEnable() { live().push_back(this); }
-
-void ScreenImage::onDisable() { std::erase(live(), this); }
+void ScreenImage::onDisable() { LiveList<ScreenImage>::remove(this); }
 
 std::vector<ScreenImage*> ScreenImage::allEnabled(const World& world) {
-    std::vector<ScreenImage*> out;
-    for (ScreenImage* s : live())
-        if (&s->world() == &world) out.push_back(s);
-    return out;
+    return LiveList<ScreenImage>::of(world);
 }
 
 Rect ScreenImage::screenRect(float screenWidth, float screenHeight) const {

@@ -1,27 +1,19 @@
 #include "platform/gui/ScreenText.h"
 
+#include "platform/core/LiveList.h"
+
 #include <vector>
 
 namespace lw {
 
 LW_REGISTER_COMPONENT(ScreenText);
 
-namespace {
-std::vector<ScreenText*>& live() {
-    static std::vector<ScreenText*> l;
-    return l;
-}
-} // namespace
+void ScreenText::onEnable() { LiveList<ScreenText>::add(this); }
 
-void ScreenText::onEnable() { live().push_back(this); }
-
-void ScreenText::onDisable() { std::erase(live(), this); }
+void ScreenText::onDisable() { LiveList<ScreenText>::remove(this); }
 
 std::vector<ScreenText*> ScreenText::allEnabled(const World& world) {
-    std::vector<ScreenText*> out;
-    for (ScreenText* s : live())
-        if (&s->world() == &world) out.push_back(s);
-    return out;
+    return LiveList<ScreenText>::of(world);
 }
 
 glm::vec2 ScreenText::screenPoint(float screenWidth, float screenHeight) const {

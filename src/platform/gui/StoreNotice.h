@@ -30,7 +30,7 @@ public:
     static void declare(TypeBuilder<StoreNotice>& t) {
         t.field("label", &StoreNotice::label);
         t.field("backdrop", &StoreNotice::backdrop);
-        t.field("seconds", &StoreNotice::seconds);
+        t.field("seconds", &StoreNotice::seconds).range(0, 3600);
         t.field("padding", &StoreNotice::padding);
     }
 

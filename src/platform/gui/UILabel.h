@@ -29,10 +29,10 @@ public:
     static void declare(TypeBuilder<UILabel>& t) {
         declareElement(t);
         t.field("text", &UILabel::text);
-        t.field("fontSize", &UILabel::fontSize);
+        t.field("fontSize", &UILabel::fontSize).range(0, 1000);
         t.field("font", &UILabel::font);
         t.field("textAnchor", &UILabel::textAnchor);
-        t.field("lineSpacing", &UILabel::lineSpacing);
+        t.field("lineSpacing", &UILabel::lineSpacing).range(0, 10);
     }
 
 private:

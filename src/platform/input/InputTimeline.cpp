@@ -59,29 +59,29 @@ bool TimelineParser::wholeNumber(const json& v, const char* field, std::uint64_t
     if (v.is_number_unsigned())
         n = v.get<std::uint64_t>();
     else if (!v.is_number_integer() || v.get<std::int64_t>() < 0)
-        return fail(std::string("\"") + field + "\" must be a whole number of at least 0, got " + v.dump());
+        return fail(std::string("\"") + field + "\" must be a whole number of at least 0, got " + jsonPreview(v));
     else
         n = std::uint64_t(v.get<std::int64_t>());
-    if (n > max) return fail(std::string("\"") + field + "\" is " + v.dump() + ", more than " + std::to_string(max));
+    if (n > max) return fail(std::string("\"") + field + "\" is " + jsonPreview(v) + ", more than " + std::to_string(max));
     out = n;
     return true;
 }
 
 bool TimelineParser::position(const json& v, const char* field, glm::vec2& out) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-        return fail(std::string("\"") + field + "\" must be [x, y] in pixels, got " + v.dump());
+        return fail(std::string("\"") + field + "\" must be [x, y] in pixels, got " + jsonPreview(v));
     out = {v[0].get<float>(), v[1].get<float>()};
     if (!std::isfinite(out.x) || !std::isfinite(out.y))
-        return fail(std::string("\"") + field + "\" is out of range: " + v.dump());
+        return fail(std::string("\"") + field + "\" is out of range: " + jsonPreview(v));
     return true;
 }
 
 bool TimelineParser::size(const json& v, const char* field, glm::ivec2& out) {
     std::uint64_t w = 0, h = 0;
     if (!v.is_array() || v.size() != 2)
-        return fail(std::string("\"") + field + "\" must be [width, height] in pixels, got " + v.dump());
+        return fail(std::string("\"") + field + "\" must be [width, height] in pixels, got " + jsonPreview(v));
     if (!wholeNumber(v[0], field, maxScreenSide, w) || !wholeNumber(v[1], field, maxScreenSide, h)) return false;
-    if (w == 0 || h == 0) return fail(std::string("\"") + field + "\" must have both sides above 0, got " + v.dump());
+    if (w == 0 || h == 0) return fail(std::string("\"") + field + "\" must have both sides above 0, got " + jsonPreview(v));
     out = {int(w), int(h)};
     return true;
 }
@@ -121,7 +121,7 @@ bool TimelineParser::when(const json& e, InputTimeline::Event& ev) {
     }
     const json& t = e["time"];
     if (!t.is_number() || !(t.get<double>() >= 0.0) || !std::isfinite(t.get<double>()))
-        return fail("\"time\" must be a number of seconds, at least 0, got " + t.dump());
+        return fail("\"time\" must be a number of seconds, at least 0, got " + jsonPreview(t));
     ev.byTime = true;
     ev.time = t.get<double>();
     if (lastTime_ && ev.time < *lastTime_) {
@@ -138,7 +138,7 @@ bool TimelineParser::when(const json& e, InputTimeline::Event& ev) {
 bool TimelineParser::event(const json& e) {
     using Op = InputTimeline::Op;
     using Kind = InputTimeline::Kind;
-    if (!e.is_object()) return fail("must be an object like {\"frame\": 10, \"tap\": [400, 640]}, got " + e.dump());
+    if (!e.is_object()) return fail("must be an object like {\"frame\": 10, \"tap\": [400, 640]}, got " + jsonPreview(e));
 
     static constexpr const char* kinds[] = {"touch", "mouse", "key", "tap", "swipe", "screen", "interrupted"};
     const char* kind = nullptr;
@@ -171,7 +171,7 @@ bool TimelineParser::event(const json& e) {
         else
             return fail(std::string("\"") + kind + "\" must be " +
                         (touch ? "\"down\", \"move\", \"up\" or \"cancel\"" : "\"down\", \"move\" or \"up\"") +
-                        ", got " + value.dump());
+                        ", got " + jsonPreview(value));
         ev.action.op = op;
         if (touch && !touchId(e, ev.action.id)) return false;
         if (op != Op::TouchCancel) {
@@ -183,7 +183,7 @@ bool TimelineParser::event(const json& e) {
         const std::optional<Key> key = value.is_string() ? keyFromName(value.get<std::string>()) : std::nullopt;
         if (!key)
             return fail("\"key\" must be one of Escape, Left, Right, Up, Down, A, D, W, S, Space, Enter, Pause, got " +
-                        value.dump());
+                        jsonPreview(value));
         ev.action.key = *key;
         ev.kind = Kind::KeyPress;
         if (e.contains("action")) {
@@ -196,7 +196,7 @@ bool TimelineParser::event(const json& e) {
                 ev.kind = Kind::Single;
                 ev.action.op = Op::KeyUp;
             } else if (action != "press") {
-                return fail("\"action\" must be \"press\", \"down\" or \"up\", got " + a.dump());
+                return fail("\"action\" must be \"press\", \"down\" or \"up\", got " + jsonPreview(a));
             }
         }
     } else if (k == "tap") {
@@ -211,7 +211,7 @@ bool TimelineParser::event(const json& e) {
         else if (dir == "right") ev.direction = {1.0f, 0.0f};
         else if (dir == "up") ev.direction = {0.0f, 1.0f};
         else if (dir == "down") ev.direction = {0.0f, -1.0f};
-        else return fail("\"swipe\" must be \"left\", \"right\", \"up\" or \"down\", got " + value.dump());
+        else return fail("\"swipe\" must be \"left\", \"right\", \"up\" or \"down\", got " + jsonPreview(value));
         if (!touchId(e, ev.action.id)) return false;
         if (e.contains("from")) {
             glm::vec2 from;
@@ -221,7 +221,7 @@ bool TimelineParser::event(const json& e) {
         if (e.contains("length")) {
             const json& l = e["length"];
             if (!l.is_number() || !(l.get<double>() > 0.0) || !std::isfinite(l.get<float>()))
-                return fail("\"length\" must be a number of pixels above 0, got " + l.dump());
+                return fail("\"length\" must be a number of pixels above 0, got " + jsonPreview(l));
             ev.length = l.get<float>();
         }
         if (e.contains("frames")) {
@@ -233,7 +233,7 @@ bool TimelineParser::event(const json& e) {
     } else if (k == "interrupted") {
         if (!onlyFields(e, kind, {})) return false;
         if (!value.is_boolean() || !value.get<bool>())
-            return fail("\"interrupted\" must be true (the app came back from an interruption), got " + value.dump());
+            return fail("\"interrupted\" must be true (the app came back from an interruption), got " + jsonPreview(value));
         ev.action.op = Op::Interrupted;
     } else { // screen
         if (!onlyFields(e, kind, {})) return false;
@@ -245,13 +245,13 @@ bool TimelineParser::event(const json& e) {
 }
 
 bool TimelineParser::run(const json& r) {
-    if (!r.is_object()) return fail("must be an object like {\"scene\": \"Menu\", \"frames\": 600}, got " + r.dump());
+    if (!r.is_object()) return fail("must be an object like {\"scene\": \"Menu\", \"frames\": 600}, got " + jsonPreview(r));
     TimelineRun& out = out_.run_;
     for (const auto& [key, v] : r.items()) {
         if (key == "comment") continue;
         if (key == "scene" || key == "hash") {
             if (!v.is_string() || v.get<std::string>().empty())
-                return fail("\"" + key + "\" must be a non-empty text, got " + v.dump());
+                return fail("\"" + key + "\" must be a non-empty text, got " + jsonPreview(v));
             (key == "scene" ? out.scene : out.hash) = v.get<std::string>();
         } else if (key == "frames") {
             if (!wholeNumber(v, "frames", std::numeric_limits<std::uint32_t>::max(), out.frames)) return false;
@@ -261,19 +261,19 @@ bool TimelineParser::run(const json& r) {
             out.seed = std::uint32_t(seed);
         } else if (key == "dt") {
             if (!v.is_number() || !(v.get<double>() > 0.0) || v.get<double>() > 1.0)
-                return fail("\"dt\" must be a frame time in seconds above 0 and at most 1, got " + v.dump());
+                return fail("\"dt\" must be a frame time in seconds above 0 and at most 1, got " + jsonPreview(v));
             out.dt = v.get<double>();
         } else if (key == "statics") {
-            if (!v.is_object()) return fail("\"statics\" must be an object of fields by owner, got " + v.dump());
+            if (!v.is_object()) return fail("\"statics\" must be an object of fields by owner, got " + jsonPreview(v));
             out.statics = v.dump();
         } else if (key == "memoryPrefs") {
-            if (!v.is_boolean()) return fail("\"memoryPrefs\" must be true or false, got " + v.dump());
+            if (!v.is_boolean()) return fail("\"memoryPrefs\" must be true or false, got " + jsonPreview(v));
             out.memoryPrefs = v.get<bool>();
         } else if (key == "set") {
-            if (!v.is_array()) return fail("\"set\" must be a list of \"FIELD=VALUE\" texts, got " + v.dump());
+            if (!v.is_array()) return fail("\"set\" must be a list of \"FIELD=VALUE\" texts, got " + jsonPreview(v));
             for (const json& a : v) {
                 if (!a.is_string() || a.get<std::string>().find('=') == std::string::npos)
-                    return fail("\"set\" entries must be \"FIELD=VALUE\" texts, got " + a.dump());
+                    return fail("\"set\" entries must be \"FIELD=VALUE\" texts, got " + jsonPreview(a));
                 out.assignments.push_back(a.get<std::string>());
             }
         } else {
@@ -296,7 +296,7 @@ bool TimelineParser::document(const json& doc) {
     }
     if (doc.contains("touchScreen")) {
         if (!doc["touchScreen"].is_boolean())
-            return fail("\"touchScreen\" must be true or false, got " + doc["touchScreen"].dump());
+            return fail("\"touchScreen\" must be true or false, got " + jsonPreview(doc["touchScreen"]));
         out_.touchScreen_ = doc["touchScreen"].get<bool>();
     }
     if (doc.contains("run")) {
@@ -306,7 +306,7 @@ bool TimelineParser::document(const json& doc) {
     }
     if (!doc.contains("events")) return fail("missing \"events\" (a list, may be empty)");
     const json& events = doc["events"];
-    if (!events.is_array()) return fail("\"events\" must be a list, got " + events.dump());
+    if (!events.is_array()) return fail("\"events\" must be a list, got " + jsonPreview(events));
     for (std::size_t i = 0; i < events.size(); ++i) {
         where_ = "events[" + std::to_string(i) + "]";
         if (!event(events[i])) return false;
@@ -325,6 +325,10 @@ std::optional<InputTimeline> failed(const std::string& message, std::string* err
 } // namespace
 
 std::optional<InputTimeline> InputTimeline::parse(const json& doc, std::string source, std::string* error) {
+    // A document built in code has not met parseJson's limit; the statics
+    // below are kept as text, written by a recursive writer.
+    if (jsonDepth(doc) > maxJsonDepth)
+        return failed(source + ": nested deeper than " + std::to_string(maxJsonDepth) + " levels of arrays and objects", error);
     InputTimeline t;
     t.source_ = std::move(source);
     TimelineParser parser(t);
@@ -337,16 +341,21 @@ std::optional<InputTimeline> InputTimeline::parse(const json& doc, std::string s
 std::optional<InputTimeline> InputTimeline::load(const std::string& path, std::string* error) {
     std::string text, readError;
     if (!readRegularFile(path, kMaxFileBytes, &text, &readError)) return failed(readError, error);
+    return parseText(text, path, error);
+}
+
+std::optional<InputTimeline> InputTimeline::parseText(std::string_view text, const std::string& source,
+                                                      std::string* error) {
     // The reporting parser, as for scenes: no exceptions, so the web build needs none.
     std::string parseError;
-    auto doc = parseJson(text, path, &parseError);
+    auto doc = parseJson(text, source, &parseError);
     if (!doc) {
-        // parseJson says "<path>: malformed JSON at line L, column C: ..."; keep our own wording.
-        const std::string prefix = path + ": ";
+        // parseJson says "<source>: malformed JSON at line L, column C: ..."; keep our own wording.
+        const std::string prefix = source + ": ";
         if (parseError.rfind(prefix, 0) == 0) parseError = parseError.substr(prefix.size());
-        return failed(path + ": not valid JSON: " + parseError, error);
+        return failed(source + ": not valid JSON: " + parseError, error);
     }
-    return parse(*doc, path, error);
+    return parse(*doc, source, error);
 }
 
 bool InputTimeline::finished() const {

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -51,6 +52,8 @@ public:
     static std::optional<InputTimeline> load(const std::string& path, std::string* error);
     // `source` names the document in messages (usually its file path).
     static std::optional<InputTimeline> parse(const nlohmann::json& doc, std::string source, std::string* error);
+    // The text of a timeline file; source names it in messages.
+    static std::optional<InputTimeline> parseText(std::string_view text, const std::string& source, std::string* error);
 
     // Sets up the builder's screen on the first call; then applies, in file order,
     // every event due at or before this frame / time that has not been applied, after

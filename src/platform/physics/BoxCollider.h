@@ -14,7 +14,7 @@ public:
 
     static void declare(TypeBuilder<BoxCollider>& t) {
         Collider::declare(t);
-        t.field("size", &BoxCollider::size);
+        t.field("size", &BoxCollider::size).range(0, 100000);
     }
 
     ColliderShape shapeAt(const glm::vec3& position, const glm::quat& rotation,

@@ -20,11 +20,11 @@ public:
     float skinWidth = 0.08f; // feet this close above a support still stand on it
 
     static void declare(TypeBuilder<CharacterController>& t) {
-        t.field("center", &CharacterController::center);
-        t.field("height", &CharacterController::height);
-        t.field("radius", &CharacterController::radius);
-        t.field("stepOffset", &CharacterController::stepOffset);
-        t.field("skinWidth", &CharacterController::skinWidth);
+        t.field("center", &CharacterController::center).range(-100000, 100000);
+        t.field("height", &CharacterController::height).range(0, 1000);
+        t.field("radius", &CharacterController::radius).range(0, 1000);
+        t.field("stepOffset", &CharacterController::stepOffset).range(0, 1000);
+        t.field("skinWidth", &CharacterController::skinWidth).range(0, 10);
     }
 
     // Moves by a world-space displacement; afterwards isGrounded() tells whether

@@ -22,7 +22,7 @@ public:
     // Shared fields of every collider type; each type's declare() calls this.
     template <class T>
     static void declare(TypeBuilder<T>& t) {
-        t.field("center", &Collider::center);
+        t.field("center", &Collider::center).range(-100000, 100000);
         t.field("isTrigger", &Collider::isTrigger);
     }
 

@@ -39,10 +39,10 @@ public:
 
     static void declare(TypeBuilder<Rigidbody>& t) {
         t.field("isKinematic", &Rigidbody::isKinematic);
-        t.field("mass", &Rigidbody::mass);
+        t.field("mass", &Rigidbody::mass).range(0, 1000000);
         t.field("useGravity", &Rigidbody::useGravity);
-        t.field("drag", &Rigidbody::drag);
-        t.field("angularDrag", &Rigidbody::angularDrag);
+        t.field("drag", &Rigidbody::drag).range(0, 1000);
+        t.field("angularDrag", &Rigidbody::angularDrag).range(0, 1000);
     }
 
     glm::vec3 velocity() const { return velocity_; }

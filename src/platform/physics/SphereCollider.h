@@ -12,7 +12,7 @@ public:
 
     static void declare(TypeBuilder<SphereCollider>& t) {
         Collider::declare(t);
-        t.field("radius", &SphereCollider::radius);
+        t.field("radius", &SphereCollider::radius).range(0, 10000);
     }
 
     ColliderShape shapeAt(const glm::vec3& position, const glm::quat& rotation,

@@ -1,5 +1,7 @@
 #include "platform/render/AmbienceZone.h"
 
+#include "platform/core/LiveList.h"
+
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 
@@ -12,11 +14,6 @@ namespace lw {
 LW_REGISTER_COMPONENT(AmbienceZone);
 
 namespace {
-std::vector<AmbienceZone*>& live() {
-    static std::vector<AmbienceZone*> l;
-    return l;
-}
-
 // Per world: the frame a zone last acted in (one zone per frame) and whether
 // any zone has acted yet (the first one snaps instead of fading).
 struct WorldState {
@@ -40,23 +37,20 @@ bool AmbienceZone::contains(const glm::vec3& world) const {
     return std::abs(p.x) <= halfWidth && std::abs(p.y) <= halfHeight && p.z >= z0 && p.z <= z1;
 }
 
-void AmbienceZone::onEnable() { live().push_back(this); }
+void AmbienceZone::onEnable() { LiveList<AmbienceZone>::add(this); }
 
 void AmbienceZone::onDisable() {
-    auto& l = live();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
-    bool any = false;
-    for (AmbienceZone* z : l) any = any || &z->world() == &world();
-    if (!any) states().erase(&world());
+    LiveList<AmbienceZone>::remove(this);
+    if (LiveList<AmbienceZone>::of(world()).empty()) states().erase(&world());
 }
 
 void AmbienceZone::onLateFrame() {
     Camera* cam = Camera::main(world());
     if (!cam || !contains(cam->transform().position())) return;
     // The first live zone of this world holding the camera acts; later ones wait.
-    for (AmbienceZone* z : live()) {
+    for (AmbienceZone* z : LiveList<AmbienceZone>::of(world())) {
         if (z == this) break;
-        if (&z->world() == &world() && z->contains(cam->transform().position())) return;
+        if (z->contains(cam->transform().position())) return;
     }
     WorldState& s = states()[&world()];
     const uint64_t frame = world().clock().frameCount;

@@ -1,5 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include "platform/core/LiveList.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -9,19 +11,10 @@ namespace lw {
 
 LW_REGISTER_COMPONENT(Camera);
 
-namespace {
-// Cameras that are live (enabled on an active object), in enable order.
-std::vector<Camera*>& live() {
-    static std::vector<Camera*> l;
-    return l;
-}
-} // namespace
-
-void Camera::onEnable() { live().push_back(this); }
+void Camera::onEnable() { LiveList<Camera>::add(this); }
 
 void Camera::onDisable() {
-    auto& l = live();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+    LiveList<Camera>::remove(this);
 }
 
 bool Camera::isMainCamera() const { return isMain || object().tag() == "MainCamera"; }
@@ -32,15 +25,13 @@ Camera* Camera::main() {
 }
 
 Camera* Camera::main(const World& world) {
-    for (Camera* c : live())
-        if (&c->world() == &world && c->isMainCamera()) return c;
+    for (Camera* c : LiveList<Camera>::of(world))
+        if (c->isMainCamera()) return c;
     return nullptr;
 }
 
 std::vector<Camera*> Camera::allEnabled(const World& world) {
-    std::vector<Camera*> out;
-    for (Camera* c : live())
-        if (&c->world() == &world) out.push_back(c);
+    std::vector<Camera*> out = LiveList<Camera>::of(world);
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }

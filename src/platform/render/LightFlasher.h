@@ -29,9 +29,9 @@ public:
     void onDisable() override;
 
     static void declare(TypeBuilder<LightFlasher>& t) {
-        t.field("period", &LightFlasher::period);
-        t.field("duty", &LightFlasher::duty);
-        t.field("phase", &LightFlasher::phase);
+        t.field("period", &LightFlasher::period).range(0, 3600);
+        t.field("duty", &LightFlasher::duty).range(0, 1);
+        t.field("phase", &LightFlasher::phase).range(-3600, 3600);
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/render/Material.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -56,6 +58,19 @@ Material& MaterialSlot::own() {
 void MaterialSlot::setShared(const Material& m) {
     material_ = intern(m);
     own_ = false;
+}
+
+std::string FieldTraits<MaterialSlot>::kind() { return "material " + FieldTraits<Material>::kind(); }
+
+bool FieldTraits<MaterialSlot>::load(MaterialSlot& out, const Json& j, FieldContext& ctx) {
+    Material m;
+    if (!FieldTraits<Material>::load(m, j, ctx)) return false;
+    out.setShared(m);
+    return true;
+}
+
+Json FieldTraits<MaterialSlot>::save(const MaterialSlot& v, const DumpContext& ctx) {
+    return FieldTraits<Material>::save(v.get(), ctx);
 }
 
 } // namespace lw

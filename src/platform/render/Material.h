@@ -6,7 +6,7 @@
 //
 //   renderer->sharedMaterial().color = red;  // every renderer sharing it
 //   renderer->material().color = red;        // this renderer only
-#include "platform/core/FieldInfo.h"
+#include "platform/core/FieldTraits.h" // until every declare() body is in its .cpp
 #include "platform/math/Color.h"
 
 #include <glm/glm.hpp>
@@ -67,16 +67,13 @@ private:
     bool own_ = false;
 };
 
+// Read and written as the material it holds (Material.cpp), so that this
+// header needs no JSON.
 template <>
 struct FieldTraits<MaterialSlot> {
-    static std::string kind() { return "material " + FieldTraits<Material>::kind(); }
-    static bool load(MaterialSlot& out, const Json& j, FieldContext& ctx) {
-        Material m;
-        if (!FieldTraits<Material>::load(m, j, ctx)) return false;
-        out.setShared(m);
-        return true;
-    }
-    static Json save(const MaterialSlot& v, const DumpContext& ctx) { return FieldTraits<Material>::save(v.get(), ctx); }
+    static std::string kind();
+    static bool load(MaterialSlot& out, const Json& j, FieldContext& ctx);
+    static Json save(const MaterialSlot& v, const DumpContext& ctx);
 };
 
 } // namespace lw

@@ -1,5 +1,7 @@
 #include "platform/render/ParticleBurst.h"
 
+#include "platform/core/LiveList.h"
+
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
@@ -10,11 +12,6 @@ namespace lw {
 LW_REGISTER_COMPONENT(ParticleBurst);
 
 namespace {
-std::vector<ParticleBurst*>& live() {
-    static std::vector<ParticleBurst*> l;
-    return l;
-}
-
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 } // namespace
 
@@ -134,19 +131,18 @@ Color ParticleBurst::colorOf(const Particle& p) const {
 
 std::vector<ParticleBurst*> ParticleBurst::allLive(const World& world) {
     std::vector<ParticleBurst*> out;
-    for (ParticleBurst* b : live())
-        if (&b->world() == &world && b->playing()) out.push_back(b);
+    for (ParticleBurst* b : LiveList<ParticleBurst>::of(world))
+        if (b->playing()) out.push_back(b);
     return out;
 }
 
 void ParticleBurst::onEnable() {
-    live().push_back(this);
+    LiveList<ParticleBurst>::add(this);
     if (playOnEnable) play();
 }
 
 void ParticleBurst::onDisable() {
-    auto& l = live();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+    LiveList<ParticleBurst>::remove(this);
     particles_.clear();
 }
 

@@ -5,6 +5,8 @@
 #include "platform/core/World.h"
 #include "platform/render/Font.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 

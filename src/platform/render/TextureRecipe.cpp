@@ -1,5 +1,6 @@
 #include "platform/render/TextureRecipe.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/render/Font.h"
 
 #include <algorithm>

@@ -1,17 +1,12 @@
 #include "platform/render/TrailRibbon.h"
 
+#include "platform/core/LiveList.h"
+
 #include <algorithm>
 
 namespace lw {
 
 LW_REGISTER_COMPONENT(TrailRibbon);
-
-namespace {
-std::vector<TrailRibbon*>& live() {
-    static std::vector<TrailRibbon*> l;
-    return l;
-}
-} // namespace
 
 void TrailRibbon::step(float dt) {
     if (!(dt >= 0.0f)) dt = 0.0f;
@@ -56,19 +51,18 @@ void TrailRibbon::buildStrip(const glm::vec3& viewer, std::vector<StripVertex>& 
 
 std::vector<TrailRibbon*> TrailRibbon::allLive(const World& world) {
     std::vector<TrailRibbon*> out;
-    for (TrailRibbon* r : live())
-        if (&r->world() == &world && r->points().size() >= 2) out.push_back(r);
+    for (TrailRibbon* r : LiveList<TrailRibbon>::of(world))
+        if (r->points().size() >= 2) out.push_back(r);
     return out;
 }
 
 void TrailRibbon::onEnable() {
-    live().push_back(this);
+    LiveList<TrailRibbon>::add(this);
     points_.clear();
 }
 
 void TrailRibbon::onDisable() {
-    auto& l = live();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+    LiveList<TrailRibbon>::remove(this);
     points_.clear();
 }
 

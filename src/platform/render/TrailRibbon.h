@@ -57,9 +57,9 @@ public:
 
     static void declare(TypeBuilder<TrailRibbon>& t) {
         t.field("emitting", &TrailRibbon::emitting);
-        t.field("width", &TrailRibbon::width);
-        t.field("lifetime", &TrailRibbon::lifetime);
-        t.field("minDistance", &TrailRibbon::minDistance);
+        t.field("width", &TrailRibbon::width).range(0, 100);
+        t.field("lifetime", &TrailRibbon::lifetime).range(0, 60);
+        t.field("minDistance", &TrailRibbon::minDistance).range(0, 100);
         t.field("offset", &TrailRibbon::offset);
         t.field("startColor", &TrailRibbon::startColor);
         t.field("endColor", &TrailRibbon::endColor);

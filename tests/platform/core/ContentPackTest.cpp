@@ -2,6 +2,7 @@
 // must read exactly as the folder it was made from, and a damaged pack must be
 // refused with a message rather than read past its end.
 #include "platform/core/Content.h"
+#include "platform/core/SceneDesc.h"
 #include "platform/core/File.h"
 
 #include <gtest/gtest.h>
