@@ -6,6 +6,8 @@
 // in the runner (`laneway --headless --input FILE --hash`).
 #include "autopilot/Autopilot.h"
 
+#include "platform/core/StaticFields.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>

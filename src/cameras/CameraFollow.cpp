@@ -1,20 +1,22 @@
 #include "cameras/CameraFollow.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <string>
 
 LW_REGISTER_COMPONENT(CameraFollow);
 
 void CameraFollow::declare(lw::TypeBuilder<CameraFollow>& t) {
-    t.field("_cameraEffect", &CameraFollow::_cameraEffect);
-    t.field("target", &CameraFollow::target);
-    t.field("smooth", &CameraFollow::smooth).range(0, 60);
-    t.field("distance", &CameraFollow::distance).range(0, 1000);
-    t.field("yOffset", &CameraFollow::yOffset);
-    t.field("lookatX", &CameraFollow::lookatX);
-    t.field("lookatY", &CameraFollow::lookatY);
-    t.field("lookatZ", &CameraFollow::lookatZ);
-    t.field("goFar", &CameraFollow::goFar);
-    t.field("firstTime", &CameraFollow::firstTime);
+    LW_FIELD(t, _cameraEffect);
+    LW_FIELD(t, target);
+    LW_FIELD(t, smooth).range(0, 60);
+    LW_FIELD(t, distance).range(0, 1000);
+    LW_FIELD(t, yOffset);
+    LW_FIELD(t, lookatX);
+    LW_FIELD(t, lookatY);
+    LW_FIELD(t, lookatZ);
+    LW_FIELD(t, goFar);
+    LW_FIELD(t, firstTime);
     t.message("SetYoffsetValue", &CameraFollow::SetYoffsetValue);
     t.message("After", &CameraFollow::After);
     t.message("CloseIn", &CameraFollow::CloseIn);

@@ -1,6 +1,14 @@
 #include "cameras/CameraRotation.h"
 
+#include "platform/core/FieldTraits.h"
+
 LW_REGISTER_COMPONENT(CameraRotation);
+
+void CameraRotation::declare(lw::TypeBuilder<CameraRotation>& t) {
+    LW_FIELD(t, axis);
+    LW_FIELD(t, min);
+    LW_FIELD(t, max);
+}
 
 namespace {
 glm::quat about(const glm::vec3& axis, float degrees) { return glm::angleAxis(glm::radians(degrees), axis); }

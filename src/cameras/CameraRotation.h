@@ -15,11 +15,7 @@ public:
     void onFirstFrame() override;
     void onLateFrame() override;
 
-    static void declare(lw::TypeBuilder<CameraRotation>& t) {
-        t.field("axis", &CameraRotation::axis);
-        t.field("min", &CameraRotation::min);
-        t.field("max", &CameraRotation::max);
-    }
+    static void declare(lw::TypeBuilder<CameraRotation>& t);
 
 private:
     int index() const { return int(axis); }

@@ -1,8 +1,17 @@
 #include "cameras/IntroCamAnimation.h"
 
 #include "driving/CarController.h"
+#include "platform/core/FieldTraits.h"
 
 LW_REGISTER_COMPONENT(IntroCamAnimation);
+
+void IntroCamAnimation::declare(lw::TypeBuilder<IntroCamAnimation>& t) {
+    LW_FIELD(t, _val);
+    LW_FIELD(t, side);
+    LW_FIELD(t, endCam);
+    LW_FIELD(t, fromUp);
+    t.message("After", &IntroCamAnimation::After);
+}
 
 namespace {
 // Where the active car is, if there is one.

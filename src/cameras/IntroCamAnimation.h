@@ -24,11 +24,5 @@ public:
     void onFrame() override;
     void After() {} // a delayed-call target that has nothing left to do
 
-    static void declare(lw::TypeBuilder<IntroCamAnimation>& t) {
-        t.field("_val", &IntroCamAnimation::_val);
-        t.field("side", &IntroCamAnimation::side);
-        t.field("endCam", &IntroCamAnimation::endCam);
-        t.field("fromUp", &IntroCamAnimation::fromUp);
-        t.message("After", &IntroCamAnimation::After);
-    }
+    static void declare(lw::TypeBuilder<IntroCamAnimation>& t);
 };

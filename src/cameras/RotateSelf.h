@@ -9,5 +9,5 @@ public:
 
     void onFrame() override;
 
-    static void declare(lw::TypeBuilder<RotateSelf>& t) { t.field("speed", &RotateSelf::speed).range(-3600, 3600); }
+    static void declare(lw::TypeBuilder<RotateSelf>& t);
 };

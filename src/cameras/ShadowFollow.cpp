@@ -1,6 +1,15 @@
 #include "cameras/ShadowFollow.h"
 
+#include "platform/core/FieldTraits.h"
+
 LW_REGISTER_COMPONENT(ShadowFollow);
+
+void ShadowFollow::declare(lw::TypeBuilder<ShadowFollow>& t) {
+    LW_FIELD(t, _target);
+    LW_FIELD(t, x);
+    LW_FIELD(t, y);
+    LW_FIELD(t, z);
+}
 
 void ShadowFollow::onFrame() {
     lw::Object* followed = _target.get();

@@ -11,10 +11,5 @@ public:
 
     void onFrame() override;
 
-    static void declare(lw::TypeBuilder<ShadowFollow>& t) {
-        t.field("_target", &ShadowFollow::_target);
-        t.field("x", &ShadowFollow::x);
-        t.field("y", &ShadowFollow::y);
-        t.field("z", &ShadowFollow::z);
-    }
+    static void declare(lw::TypeBuilder<ShadowFollow>& t);
 };

@@ -4,5 +4,5 @@
 
 class SmoothFollow : public lw::Component {
 public:
-    static void declare(lw::TypeBuilder<SmoothFollow>&) {}
+    static void declare(lw::TypeBuilder<SmoothFollow>&);
 };

@@ -10,5 +10,5 @@ public:
 
     void onFrame() override;
 
-    static void declare(lw::TypeBuilder<TailRendererFollow>& t) { t.field("target", &TailRendererFollow::target); }
+    static void declare(lw::TypeBuilder<TailRendererFollow>& t);
 };

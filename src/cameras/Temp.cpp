@@ -1,6 +1,14 @@
 #include "cameras/Temp.h"
 
+#include "platform/core/FieldTraits.h"
+
 LW_REGISTER_COMPONENT(Temp);
+
+void Temp::declare(lw::TypeBuilder<Temp>& t) {
+    LW_FIELD(t, target);
+    LW_FIELD(t, smooth);
+    LW_FIELD(t, distance);
+}
 
 void Temp::onFrame() {
     lw::Object* followed = target.get();

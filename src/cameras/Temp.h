@@ -12,11 +12,7 @@ public:
 
     void onFrame() override;
 
-    static void declare(lw::TypeBuilder<Temp>& t) {
-        t.field("target", &Temp::target);
-        t.field("smooth", &Temp::smooth);
-        t.field("distance", &Temp::distance);
-    }
+    static void declare(lw::TypeBuilder<Temp>& t);
 
 private:
     float yVelocity = 0.0f; // state of the heading smoothing

@@ -1,6 +1,10 @@
 #include "cameras/Temp1.h"
 
+#include "platform/core/FieldTraits.h"
+
 LW_REGISTER_COMPONENT(Temp1);
+
+void Temp1::declare(lw::TypeBuilder<Temp1>&) {}
 
 void Temp1::onFrame() {
     lw::Transform& t = transform();

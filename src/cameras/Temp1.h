@@ -7,5 +7,5 @@ class Temp1 : public lw::Component {
 public:
     void onFrame() override;
 
-    static void declare(lw::TypeBuilder<Temp1>&) {}
+    static void declare(lw::TypeBuilder<Temp1>&);
 };

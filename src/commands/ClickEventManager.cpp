@@ -4,11 +4,17 @@
 #include "menu_garage/GarageUIController.h"
 #include "menu_garage/MenuManager.h"
 #include "menu_garage/MissionSelectionBars.h"
+#include "platform/core/FieldTraits.h"
+#include "platform/core/StaticFields.h"
 #include "progress/Loading.h"
 #include "progress/StaticVariables.h"
 #include "ui/SceneLookup.h"
 
 LW_REGISTER_COMPONENT(ClickEventManager);
+
+void ClickEventManager::declare(lw::TypeBuilder<ClickEventManager>& t) {
+    t.message("CheckGUIClick", &ClickEventManager::OnGUIClick);
+}
 LW_STATIC_FIELD(ClickEventManager, _events);
 
 namespace {

@@ -32,5 +32,5 @@ public:
     // Sets the lock now; it is released one second of game time later.
     static void TakeClickLock();
 
-    static void declare(lw::TypeBuilder<ClickEventManager>& t) { t.message("CheckGUIClick", &ClickEventManager::OnGUIClick); }
+    static void declare(lw::TypeBuilder<ClickEventManager>& t);
 };

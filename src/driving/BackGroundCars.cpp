@@ -1,9 +1,19 @@
 #include "driving/BackGroundCars.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 
 LW_REGISTER_COMPONENT(BackGroundCars);
+
+void BackGroundCars::declare(lw::TypeBuilder<BackGroundCars>& t) {
+    LW_FIELD(t, speed).range(0, 1000);
+    LW_FIELD(t, _leftColl);
+    LW_FIELD(t, _rightColl);
+    LW_FIELD(t, _backColl);
+    LW_FIELD(t, _mat);
+    LW_FIELD(t, _color);
+}
 
 namespace {
 constexpr float wakeDistance = 350.0f; // the car waits while the player is farther

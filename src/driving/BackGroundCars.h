@@ -24,14 +24,7 @@ public:
 
     bool wasHit() const { return gotHit; }
 
-    static void declare(lw::TypeBuilder<BackGroundCars>& t) {
-        t.field("speed", &BackGroundCars::speed).range(0, 1000);
-        t.field("_leftColl", &BackGroundCars::_leftColl);
-        t.field("_rightColl", &BackGroundCars::_rightColl);
-        t.field("_backColl", &BackGroundCars::_backColl);
-        t.field("_mat", &BackGroundCars::_mat);
-        t.field("_color", &BackGroundCars::_color);
-    }
+    static void declare(lw::TypeBuilder<BackGroundCars>& t);
 
 private:
     void switchCollidersOff();

@@ -1,9 +1,14 @@
 #include "driving/BoardBlast.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
 LW_REGISTER_COMPONENT(BoardBlast);
+
+void BoardBlast::declare(lw::TypeBuilder<BoardBlast>& t) {
+    t.message("After", &BoardBlast::After);
+}
 
 namespace {
 // A uniform integer from 10 to 49 inclusive.

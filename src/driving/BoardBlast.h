@@ -9,7 +9,7 @@ public:
     void onTriggerEnter(lw::Collider& other) override;
     void After();
 
-    static void declare(lw::TypeBuilder<BoardBlast>& t) { t.message("After", &BoardBlast::After); }
+    static void declare(lw::TypeBuilder<BoardBlast>& t);
 
 private:
     float val = 0.0f; // side of the push, -1 or +1

@@ -1,6 +1,12 @@
 #include "driving/Bus.h"
 
+#include "platform/core/FieldTraits.h"
+
 LW_REGISTER_COMPONENT(Bus);
+
+void Bus::declare(lw::TypeBuilder<Bus>& t) {
+    LW_FIELD(t, _speed).range(0, 1000);
+}
 
 void Bus::onFirstFrame() { _player = world().findWithTag("Player"); }
 

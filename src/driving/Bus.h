@@ -10,7 +10,7 @@ public:
     void onFirstFrame() override;
     void onFrame() override;
 
-    static void declare(lw::TypeBuilder<Bus>& t) { t.field("_speed", &Bus::_speed).range(0, 1000); }
+    static void declare(lw::TypeBuilder<Bus>& t);
 
 private:
     lw::ObjectRef _player;

@@ -1,6 +1,8 @@
 #include "driving/CarController.h"
 
 #include "art/Lanes.h"
+#include "platform/core/FieldTraits.h"
+#include "platform/core/StaticFields.h"
 
 #include "driving/GameManager.h"
 #include "platform/physics/Layers.h"
@@ -23,20 +25,20 @@ constexpr float boostSpeed = 100.0f;
 } // namespace
 
 void CarController::declare(lw::TypeBuilder<CarController>& t) {
-    t.field("_state", &CarController::_state);
-    t.field("boostValue", &CarController::boostValue);
-    t.field("leftTarget", &CarController::leftTarget);
-    t.field("rightTarget", &CarController::rightTarget);
-    t.field("leftParticle", &CarController::leftParticle);
-    t.field("rightParticle", &CarController::rightParticle);
-    t.field("rotateLeft", &CarController::rotateLeft);
-    t.field("rotateRight", &CarController::rotateRight);
-    t.field("leftSideFree", &CarController::leftSideFree);
-    t.field("rightSideFree", &CarController::rightSideFree);
-    t.field("upSwiped", &CarController::upSwiped);
-    t.field("tutoLeftisPlaying", &CarController::tutoLeftisPlaying);
-    t.field("tutoRightisPlaying", &CarController::tutoRightisPlaying);
-    t.field("tutoJumpisPlaying", &CarController::tutoJumpisPlaying);
+    LW_FIELD(t, _state);
+    LW_FIELD(t, boostValue);
+    LW_FIELD(t, leftTarget);
+    LW_FIELD(t, rightTarget);
+    LW_FIELD(t, leftParticle);
+    LW_FIELD(t, rightParticle);
+    LW_FIELD(t, rotateLeft);
+    LW_FIELD(t, rotateRight);
+    LW_FIELD(t, leftSideFree);
+    LW_FIELD(t, rightSideFree);
+    LW_FIELD(t, upSwiped);
+    LW_FIELD(t, tutoLeftisPlaying);
+    LW_FIELD(t, tutoRightisPlaying);
+    LW_FIELD(t, tutoJumpisPlaying);
     t.message("LeftMove", &CarController::LeftMove);
     t.message("RightMove", &CarController::RightMove);
     t.message("UpSwipe", &CarController::UpSwipe);

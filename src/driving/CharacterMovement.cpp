@@ -1,8 +1,16 @@
 #include "driving/CharacterMovement.h"
 
+#include "platform/core/FieldTraits.h"
+#include "platform/core/StaticFields.h"
 #include "platform/physics/CharacterController.h"
 
 LW_REGISTER_COMPONENT(CharacterMovement);
+
+void CharacterMovement::declare(lw::TypeBuilder<CharacterMovement>& t) {
+    LW_FIELD(t, speed).range(0, 1000);
+    LW_FIELD(t, jumpSpeed).range(0, 1000);
+    LW_FIELD(t, gravity).range(-1000, 1000);
+}
 LW_STATIC_FIELD(CharacterMovement, horizontal);
 LW_STATIC_FIELD(CharacterMovement, jump);
 

@@ -17,11 +17,7 @@ public:
 
     const glm::vec3& velocity() const { return moveDirection; }
 
-    static void declare(lw::TypeBuilder<CharacterMovement>& t) {
-        t.field("speed", &CharacterMovement::speed).range(0, 1000);
-        t.field("jumpSpeed", &CharacterMovement::jumpSpeed).range(0, 1000);
-        t.field("gravity", &CharacterMovement::gravity).range(-1000, 1000);
-    }
+    static void declare(lw::TypeBuilder<CharacterMovement>& t);
 
 private:
     glm::vec3 moveDirection{0.0f};

@@ -2,11 +2,22 @@
 
 #include "driving/CarController.h"
 #include "driving/GameManager.h"
+#include "platform/core/FieldTraits.h"
 
 #include <algorithm>
 #include <cmath>
 
 LW_REGISTER_COMPONENT(EngineRevs);
+
+void EngineRevs::declare(lw::TypeBuilder<EngineRevs>& t) {
+    LW_FIELD(t, engine);
+    LW_FIELD(t, cruiseSpeed);
+    LW_FIELD(t, fullSpeed);
+    LW_FIELD(t, airRevs);
+    LW_FIELD(t, level);
+    LW_FIELD(t, response);
+    LW_FIELD(t, pitchRise);
+}
 
 float EngineRevs::target() const {
     // Only while the run is on: in the intro and after the end the engine just idles.

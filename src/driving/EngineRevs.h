@@ -26,15 +26,7 @@ public:
     float target() const;
     float revs() const { return revs_; }
 
-    static void declare(lw::TypeBuilder<EngineRevs>& t) {
-        t.field("engine", &EngineRevs::engine);
-        t.field("cruiseSpeed", &EngineRevs::cruiseSpeed);
-        t.field("fullSpeed", &EngineRevs::fullSpeed);
-        t.field("airRevs", &EngineRevs::airRevs);
-        t.field("level", &EngineRevs::level);
-        t.field("response", &EngineRevs::response);
-        t.field("pitchRise", &EngineRevs::pitchRise);
-    }
+    static void declare(lw::TypeBuilder<EngineRevs>& t);
 
 private:
     float revs_ = 0.0f;

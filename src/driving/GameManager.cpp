@@ -3,6 +3,8 @@
 #include "driving/PoliceCar.h"
 #include "driving/SoundHolder.h"
 #include "platform/ads/Ads.h"
+#include "platform/core/FieldTraits.h"
+#include "platform/core/StaticFields.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "progress/Loading.h"
@@ -26,33 +28,33 @@ constexpr float winStepDelay = 2.0f;
 } // namespace
 
 void GameManager::declare(lw::TypeBuilder<GameManager>& t) {
-    t.field("introCam", &GameManager::introCam);
-    t.field("cars", &GameManager::cars);
-    t.field("_camAnims", &GameManager::_camAnims);
-    t.field("_status", &GameManager::_status);
-    t.field("_carSpeed", &GameManager::_carSpeed).range(0, 1000);
-    t.field("_hitParticle1", &GameManager::_hitParticle1);
-    t.field("_hitParticle2", &GameManager::_hitParticle2);
-    t.field("_collectParticle", &GameManager::_collectParticle);
-    t.field("_blastParticle", &GameManager::_blastParticle);
-    t.field("_jumpParticle", &GameManager::_jumpParticle);
-    t.field("_cameraFollow", &GameManager::_cameraFollow);
-    t.field("_tutorialsObjects", &GameManager::_tutorialsObjects);
-    t.field("_tailRenderParent", &GameManager::_tailRenderParent);
-    t.field("_policeCars", &GameManager::_policeCars);
-    t.field("_uimanager", &GameManager::_uimanager);
-    t.field("totalScore", &GameManager::totalScore);
-    t.field("jumpScore", &GameManager::jumpScore);
-    t.field("boostScore", &GameManager::boostScore);
-    t.field("missionScore", &GameManager::missionScore);
-    t.field("targetScore", &GameManager::targetScore);
-    t.field("currentScore", &GameManager::currentScore);
-    t.field("hitCars", &GameManager::hitCars);
-    t.field("hitBackofCars", &GameManager::hitBackofCars);
-    t.field("_topBar", &GameManager::_topBar);
-    t.field("levelWinCamera", &GameManager::levelWinCamera);
-    t.field("carEngineSound", &GameManager::carEngineSound);
-    t.field("policeSound", &GameManager::policeSound);
+    LW_FIELD(t, introCam);
+    LW_FIELD(t, cars);
+    LW_FIELD(t, _camAnims);
+    LW_FIELD(t, _status);
+    LW_FIELD(t, _carSpeed).range(0, 1000);
+    LW_FIELD(t, _hitParticle1);
+    LW_FIELD(t, _hitParticle2);
+    LW_FIELD(t, _collectParticle);
+    LW_FIELD(t, _blastParticle);
+    LW_FIELD(t, _jumpParticle);
+    LW_FIELD(t, _cameraFollow);
+    LW_FIELD(t, _tutorialsObjects);
+    LW_FIELD(t, _tailRenderParent);
+    LW_FIELD(t, _policeCars);
+    LW_FIELD(t, _uimanager);
+    LW_FIELD(t, totalScore);
+    LW_FIELD(t, jumpScore);
+    LW_FIELD(t, boostScore);
+    LW_FIELD(t, missionScore);
+    LW_FIELD(t, targetScore);
+    LW_FIELD(t, currentScore);
+    LW_FIELD(t, hitCars);
+    LW_FIELD(t, hitBackofCars);
+    LW_FIELD(t, _topBar);
+    LW_FIELD(t, levelWinCamera);
+    LW_FIELD(t, carEngineSound);
+    LW_FIELD(t, policeSound);
     t.message("GameStart", &GameManager::GameStart);
     t.message("GameFail", &GameManager::GameFail);
     t.message("GameCompleted", &GameManager::GameCompleted);

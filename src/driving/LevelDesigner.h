@@ -25,12 +25,5 @@ struct LevelDesigner {
     float _val = 0.0f;                // the objective goal shown by the HUD
     lw::ObjectRef _levelParent;       // the level's objects; inactive until chosen
 
-    static void declare(lw::StructBuilder<LevelDesigner>& s) {
-        s.field("name", &LevelDesigner::name);
-        s.field("_roadTypes", &LevelDesigner::_roadTypes);
-        s.field("_startPos", &LevelDesigner::_startPos);
-        s.field("_type", &LevelDesigner::_type);
-        s.field("_val", &LevelDesigner::_val);
-        s.field("_levelParent", &LevelDesigner::_levelParent);
-    }
+    static void declare(lw::StructBuilder<LevelDesigner>& s);
 };

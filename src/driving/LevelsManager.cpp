@@ -2,6 +2,7 @@
 
 #include "driving/CarController.h"
 #include "driving/GameManager.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/Loading.h"
 #include "progress/StaticVariables.h"
@@ -14,6 +15,17 @@
 #include <limits>
 
 LW_REGISTER_COMPONENT(LevelsManager);
+
+void LevelsManager::declare(lw::TypeBuilder<LevelsManager>& t) {
+    LW_FIELD(t, _roads);
+    LW_FIELD(t, selectedGameType);
+    LW_FIELD(t, selectedLevel).range(0, 1000);
+    LW_FIELD(t, _stuntLevels);
+    LW_FIELD(t, _policeEscapeLevels);
+    LW_FIELD(t, _destruction);
+    LW_FIELD(t, _currentLevel);
+    t.message("BackToGarage", &LevelsManager::BackToGarage);
+}
 
 namespace {
 constexpr const char* logTag = "levels";

@@ -38,16 +38,7 @@ public:
     // Leaves a drive whose level cannot be built.
     void BackToGarage();
 
-    static void declare(lw::TypeBuilder<LevelsManager>& t) {
-        t.field("_roads", &LevelsManager::_roads);
-        t.field("selectedGameType", &LevelsManager::selectedGameType);
-        t.field("selectedLevel", &LevelsManager::selectedLevel).range(0, 1000);
-        t.field("_stuntLevels", &LevelsManager::_stuntLevels);
-        t.field("_policeEscapeLevels", &LevelsManager::_policeEscapeLevels);
-        t.field("_destruction", &LevelsManager::_destruction);
-        t.field("_currentLevel", &LevelsManager::_currentLevel);
-        t.message("BackToGarage", &LevelsManager::BackToGarage);
-    }
+    static void declare(lw::TypeBuilder<LevelsManager>& t);
 
 private:
     void readSelection();

@@ -1,8 +1,13 @@
 #include "driving/MoveObject.h"
 
 #include "driving/GameManager.h"
+#include "platform/core/FieldTraits.h"
 
 LW_REGISTER_COMPONENT(MoveObject);
+
+void MoveObject::declare(lw::TypeBuilder<MoveObject>& t) {
+    LW_FIELD(t, speed).range(-1000, 1000);
+}
 
 void MoveObject::onFirstFrame() {
     _localScaleatStart = transform().localScale();

@@ -13,7 +13,7 @@ public:
     void onFirstFrame() override;
     void onFrame() override;
 
-    static void declare(lw::TypeBuilder<MoveObject>& t) { t.field("speed", &MoveObject::speed).range(-1000, 1000); }
+    static void declare(lw::TypeBuilder<MoveObject>& t);
 
 private:
     float valToIncrease = 1.0f; // current catch-up rate, units per second per second

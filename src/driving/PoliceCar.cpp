@@ -1,10 +1,15 @@
 #include "driving/PoliceCar.h"
 
 #include "driving/GameManager.h"
+#include "platform/core/FieldTraits.h"
 
 #include <algorithm>
 
 LW_REGISTER_COMPONENT(PoliceCar);
+
+void PoliceCar::declare(lw::TypeBuilder<PoliceCar>& t) {
+    LW_FIELD(t, stopCar);
+}
 
 namespace {
 constexpr float braking = 150.0f; // units per second, every second

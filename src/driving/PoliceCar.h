@@ -14,7 +14,7 @@ public:
 
     float currentSpeed() const { return speedofCar; }
 
-    static void declare(lw::TypeBuilder<PoliceCar>& t) { t.field("stopCar", &PoliceCar::stopCar); }
+    static void declare(lw::TypeBuilder<PoliceCar>& t);
 
 private:
     float speedofCar = 0.0f; // the speed of the latest frame

@@ -1,8 +1,16 @@
 #include "driving/SwipeScriptnew.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/input/Input.h"
 
 LW_REGISTER_COMPONENT(SwipeScriptnew);
+
+void SwipeScriptnew::declare(lw::TypeBuilder<SwipeScriptnew>& t) {
+    LW_FIELD(t, _min).range(-1000, 1000);
+    LW_FIELD(t, _max).range(-1000, 1000);
+    LW_FIELD(t, kk_speed).range(0, 100);
+    LW_FIELD(t, horizontal);
+}
 
 void SwipeScriptnew::onFirstFrame() {
     _targetVal = transform().position();

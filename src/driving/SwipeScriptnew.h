@@ -16,12 +16,7 @@ public:
 
     const glm::vec3& target() const { return _targetVal; }
 
-    static void declare(lw::TypeBuilder<SwipeScriptnew>& t) {
-        t.field("_min", &SwipeScriptnew::_min).range(-1000, 1000);
-        t.field("_max", &SwipeScriptnew::_max).range(-1000, 1000);
-        t.field("kk_speed", &SwipeScriptnew::kk_speed).range(0, 100);
-        t.field("horizontal", &SwipeScriptnew::horizontal);
-    }
+    static void declare(lw::TypeBuilder<SwipeScriptnew>& t);
 
 private:
     glm::vec3 _targetVal{0.0f};

@@ -4,6 +4,7 @@
 #include "driving/CarController.h"
 #include "driving/GameManager.h"
 #include "driving/SoundHolder.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/input/Haptics.h"
 #include "platform/physics/Collider.h"
 #include "progress/StaticVariables.h"
@@ -11,6 +12,11 @@
 #include <string>
 
 LW_REGISTER_COMPONENT(TriggerScriptForcar);
+
+void TriggerScriptForcar::declare(lw::TypeBuilder<TriggerScriptForcar>& t) {
+    LW_FIELD(t, hitSomething);
+    t.message("AfterHit", &TriggerScriptForcar::AfterHit);
+}
 
 namespace {
 

@@ -14,10 +14,7 @@ public:
     void onTriggerEnter(lw::Collider& other) override;
     void AfterHit();
 
-    static void declare(lw::TypeBuilder<TriggerScriptForcar>& t) {
-        t.field("hitSomething", &TriggerScriptForcar::hitSomething);
-        t.message("AfterHit", &TriggerScriptForcar::AfterHit);
-    }
+    static void declare(lw::TypeBuilder<TriggerScriptForcar>& t);
 
 private:
     void hitOpening(lw::Collider& other);

@@ -1,6 +1,12 @@
 #include "driving/Wheels.h"
 
+#include "platform/core/FieldTraits.h"
+
 LW_REGISTER_COMPONENT(Wheels);
+
+void Wheels::declare(lw::TypeBuilder<Wheels>& t) {
+    LW_FIELD(t, speed).range(-3600, 3600);
+}
 
 void Wheels::onFrame() {
     if (speed != turnSpeed_) {

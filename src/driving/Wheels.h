@@ -8,7 +8,7 @@ public:
 
     void onFrame() override;
 
-    static void declare(lw::TypeBuilder<Wheels>& t) { t.field("speed", &Wheels::speed).range(-3600, 3600); }
+    static void declare(lw::TypeBuilder<Wheels>& t);
 
 private:
     // The per-frame turn, kept while `speed` stays the same: a busy road has

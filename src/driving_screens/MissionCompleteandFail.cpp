@@ -1,6 +1,7 @@
 #include "driving_screens/MissionCompleteandFail.h"
 
 #include "driving/GameManager.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/FiveEntryText.h"
 #include "progress/ProgressRecord.h"
@@ -11,6 +12,21 @@
 #include <string>
 
 LW_REGISTER_COMPONENT(MissionCompleteandFail);
+
+void MissionCompleteandFail::declare(lw::TypeBuilder<MissionCompleteandFail>& t) {
+    LW_FIELD(t, total);
+    LW_FIELD(t, missionRewards);
+    LW_FIELD(t, speedBonus);
+    LW_FIELD(t, jumpBonus);
+    LW_FIELD(t, stars);
+    LW_FIELD(t, missionComplete);
+    LW_FIELD(t, hitTitle);
+    LW_FIELD(t, hitBonus);
+    LW_FIELD(t, reason);
+    t.message("OnStart", &MissionCompleteandFail::OnStart);
+    t.message("SetStar", &MissionCompleteandFail::SetStar);
+    t.message("SetString", &MissionCompleteandFail::SetString);
+}
 
 namespace {
 

@@ -41,20 +41,7 @@ public:
     void SetStar();
     void SetString();
 
-    static void declare(lw::TypeBuilder<MissionCompleteandFail>& t) {
-        t.field("total", &MissionCompleteandFail::total);
-        t.field("missionRewards", &MissionCompleteandFail::missionRewards);
-        t.field("speedBonus", &MissionCompleteandFail::speedBonus);
-        t.field("jumpBonus", &MissionCompleteandFail::jumpBonus);
-        t.field("stars", &MissionCompleteandFail::stars);
-        t.field("missionComplete", &MissionCompleteandFail::missionComplete);
-        t.field("hitTitle", &MissionCompleteandFail::hitTitle);
-        t.field("hitBonus", &MissionCompleteandFail::hitBonus);
-        t.field("reason", &MissionCompleteandFail::reason);
-        t.message("OnStart", &MissionCompleteandFail::OnStart);
-        t.message("SetStar", &MissionCompleteandFail::SetStar);
-        t.message("SetString", &MissionCompleteandFail::SetString);
-    }
+    static void declare(lw::TypeBuilder<MissionCompleteandFail>& t);
 
 private:
     lw::Sequence CountUp(int sum);

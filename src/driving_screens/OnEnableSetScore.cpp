@@ -1,6 +1,12 @@
 #include "driving_screens/OnEnableSetScore.h"
 
+#include "platform/core/FieldTraits.h"
+
 LW_REGISTER_COMPONENT(OnEnableSetScore);
+
+void OnEnableSetScore::declare(lw::TypeBuilder<OnEnableSetScore>& t) {
+    LW_FIELD(t, target);
+}
 
 void OnEnableSetScore::onEnable() {
     lw::ScreenText* own = get<lw::ScreenText>();

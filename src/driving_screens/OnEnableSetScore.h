@@ -10,5 +10,5 @@ public:
 
     void onEnable() override;
 
-    static void declare(lw::TypeBuilder<OnEnableSetScore>& t) { t.field("target", &OnEnableSetScore::target); }
+    static void declare(lw::TypeBuilder<OnEnableSetScore>& t);
 };

@@ -1,6 +1,8 @@
 #include "driving_screens/TutoManager.h"
 
 #include "driving/CarController.h"
+#include "platform/core/FieldTraits.h"
+#include "platform/core/StaticFields.h"
 #include "platform/gui/ScreenImage.h"
 #include "platform/input/Input.h"
 #include "platform/tween/Tween.h"
@@ -13,8 +15,8 @@ constexpr const char* logTag = "tutorial";
 } // namespace
 
 void TutoManager::declare(lw::TypeBuilder<TutoManager>& t) {
-    t.field("_handSymbol", &TutoManager::_handSymbol);
-    t.field("_captions", &TutoManager::_captions);
+    LW_FIELD(t, _handSymbol);
+    LW_FIELD(t, _captions);
     t.message("SetTutoOff", &TutoManager::SetTutoOff);
 }
 

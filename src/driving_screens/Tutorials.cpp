@@ -1,10 +1,16 @@
 #include "driving_screens/Tutorials.h"
 
 #include "driving/CarController.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/gui/ScreenImage.h"
 #include "platform/physics/Collider.h"
 
 LW_REGISTER_COMPONENT(Tutorials);
+
+void Tutorials::declare(lw::TypeBuilder<Tutorials>& t) {
+    LW_FIELD(t, _type);
+    t.message("After", &Tutorials::After);
+}
 
 namespace {
 constexpr float slowMotion = 0.2f;

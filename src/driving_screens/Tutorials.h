@@ -14,8 +14,5 @@ public:
     // prompt is still open (a quick swipe in the slow motion avoids it).
     void After();
 
-    static void declare(lw::TypeBuilder<Tutorials>& t) {
-        t.field("_type", &Tutorials::_type);
-        t.message("After", &Tutorials::After);
-    }
+    static void declare(lw::TypeBuilder<Tutorials>& t);
 };

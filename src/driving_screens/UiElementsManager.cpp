@@ -2,6 +2,7 @@
 
 #include "driving/GameManager.h"
 #include "driving_screens/MissionCompleteandFail.h"
+#include "platform/core/FieldTraits.h"
 #include "progress/StaticVariables.h"
 
 #include <algorithm>
@@ -12,19 +13,19 @@
 LW_REGISTER_COMPONENT(UiElementsManager);
 
 void UiElementsManager::declare(lw::TypeBuilder<UiElementsManager>& t) {
-    t.field("distance", &UiElementsManager::distance);
-    t.field("speed", &UiElementsManager::speed);
-    t.field("objective", &UiElementsManager::objective);
-    t.field("score", &UiElementsManager::score);
-    t.field("missionFail", &UiElementsManager::missionFail);
-    t.field("missionPause", &UiElementsManager::missionPause);
-    t.field("missionComplete", &UiElementsManager::missionComplete);
-    t.field("playAreaElements", &UiElementsManager::playAreaElements);
-    t.field("objectiveTitle", &UiElementsManager::objectiveTitle);
-    t.field("getawayTitle", &UiElementsManager::getawayTitle);
-    t.field("_missionCompPage", &UiElementsManager::_missionCompPage);
-    t.field("totalGold", &UiElementsManager::totalGold);
-    t.field("totalMoney", &UiElementsManager::totalMoney);
+    LW_FIELD(t, distance);
+    LW_FIELD(t, speed);
+    LW_FIELD(t, objective);
+    LW_FIELD(t, score);
+    LW_FIELD(t, missionFail);
+    LW_FIELD(t, missionPause);
+    LW_FIELD(t, missionComplete);
+    LW_FIELD(t, playAreaElements);
+    LW_FIELD(t, objectiveTitle);
+    LW_FIELD(t, getawayTitle);
+    LW_FIELD(t, _missionCompPage);
+    LW_FIELD(t, totalGold);
+    LW_FIELD(t, totalMoney);
     t.message("ShowPart", &UiElementsManager::ShowPart);
     t.message("HidePart", &UiElementsManager::HidePart);
     t.message("StartResults", &UiElementsManager::StartResults);

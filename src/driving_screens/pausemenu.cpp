@@ -3,11 +3,18 @@
 #include "driving/GameManager.h"
 #include "driving_screens/UiElementsManager.h"
 #include "platform/ads/Ads.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/ProgressRecord.h"
 
 LW_REGISTER_COMPONENT(pausemenu);
+
+void pausemenu::declare(lw::TypeBuilder<pausemenu>& t) {
+    LW_FIELD(t, Pausemenu);
+    LW_FIELD(t, ResumeMenuParent);
+    t.message("OnButtonClick", &pausemenu::OnButtonClick);
+}
 
 void pausemenu::onFirstFrame() { show(ResumeMenuParent, false); }
 

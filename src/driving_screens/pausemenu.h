@@ -21,11 +21,7 @@ public:
     // "Pause", "Resume", "Retry" or "Home", compared exactly; others do nothing.
     void OnButtonClick(const std::string& ButtonName);
 
-    static void declare(lw::TypeBuilder<pausemenu>& t) {
-        t.field("Pausemenu", &pausemenu::Pausemenu);
-        t.field("ResumeMenuParent", &pausemenu::ResumeMenuParent);
-        t.message("OnButtonClick", &pausemenu::OnButtonClick);
-    }
+    static void declare(lw::TypeBuilder<pausemenu>& t);
 
 private:
     void pause();

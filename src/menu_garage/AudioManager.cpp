@@ -2,6 +2,8 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/FieldTraits.h"
+#include "platform/core/StaticFields.h"
 
 #include <string_view>
 
@@ -9,16 +11,16 @@ LW_REGISTER_COMPONENT(AudioManager);
 LW_STATIC_FIELD(AudioManager, _manager);
 
 void AudioManager::declare(lw::TypeBuilder<AudioManager>& t) {
-    t.field("gameSound", &AudioManager::gameSound);
-    t.field("backHitSound", &AudioManager::backHitSound);
-    t.field("sideHitSound", &AudioManager::sideHitSound);
-    t.field("LevelComplete", &AudioManager::LevelComplete);
-    t.field("LevelFail", &AudioManager::LevelFail);
-    t.field("carCrash", &AudioManager::carCrash);
-    t.field("menuPageSound", &AudioManager::menuPageSound);
-    t.field("boostSound", &AudioManager::boostSound);
-    t.field("jumpSound", &AudioManager::jumpSound);
-    t.field("carSelectionButton", &AudioManager::carSelectionButton);
+    LW_FIELD(t, gameSound);
+    LW_FIELD(t, backHitSound);
+    LW_FIELD(t, sideHitSound);
+    LW_FIELD(t, LevelComplete);
+    LW_FIELD(t, LevelFail);
+    LW_FIELD(t, carCrash);
+    LW_FIELD(t, menuPageSound);
+    LW_FIELD(t, boostSound);
+    LW_FIELD(t, jumpSound);
+    LW_FIELD(t, carSelectionButton);
     t.message("PlayOneShotOf", &AudioManager::PlayOneShotOf);
     t.message("PlayMusicOf", &AudioManager::PlayMusicOf);
 }

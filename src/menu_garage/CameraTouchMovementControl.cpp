@@ -1,5 +1,7 @@
 #include "menu_garage/CameraTouchMovementControl.h"
 
+#include "platform/core/FieldTraits.h"
+#include "platform/core/StaticFields.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 
@@ -10,20 +12,20 @@ LW_REGISTER_COMPONENT(CameraTouchMovementControl);
 LW_STATIC_FIELD(CameraTouchMovementControl, Instance);
 
 void CameraTouchMovementControl::declare(lw::TypeBuilder<CameraTouchMovementControl>& t) {
-    t.field("isSingleTouchEnabled", &CameraTouchMovementControl::isSingleTouchEnabled);
-    t.field("initialPos", &CameraTouchMovementControl::initialPos);
-    t.field("xDiff", &CameraTouchMovementControl::xDiff);
-    t.field("yDiff", &CameraTouchMovementControl::yDiff);
-    t.field("xOffset", &CameraTouchMovementControl::xOffset);
-    t.field("yOffset", &CameraTouchMovementControl::yOffset);
-    t.field("eulerAngle", &CameraTouchMovementControl::eulerAngle);
-    t.field("response", &CameraTouchMovementControl::response);
-    t.field("yMinLimit", &CameraTouchMovementControl::yMinLimit);
-    t.field("yMaxLimit", &CameraTouchMovementControl::yMaxLimit);
-    t.field("touchRightLimit", &CameraTouchMovementControl::touchRightLimit);
-    t.field("touchLeftLimit", &CameraTouchMovementControl::touchLeftLimit);
-    t.field("targetPos", &CameraTouchMovementControl::targetPos);
-    t.field("f_PosLerpSpeed", &CameraTouchMovementControl::f_PosLerpSpeed);
+    LW_FIELD(t, isSingleTouchEnabled);
+    LW_FIELD(t, initialPos);
+    LW_FIELD(t, xDiff);
+    LW_FIELD(t, yDiff);
+    LW_FIELD(t, xOffset);
+    LW_FIELD(t, yOffset);
+    LW_FIELD(t, eulerAngle);
+    LW_FIELD(t, response);
+    LW_FIELD(t, yMinLimit);
+    LW_FIELD(t, yMaxLimit);
+    LW_FIELD(t, touchRightLimit);
+    LW_FIELD(t, touchLeftLimit);
+    LW_FIELD(t, targetPos);
+    LW_FIELD(t, f_PosLerpSpeed);
     t.message("CheckForLerpingPosition", &CameraTouchMovementControl::CheckForLerpingPosition);
 }
 

@@ -1,12 +1,18 @@
 #include "menu_garage/CreditsWindow.h"
 
 #include "menu_garage/SwipeForCredits.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/gui/ScreenText.h"
 #include "platform/input/Input.h"
 
 #include <algorithm>
 
 LW_REGISTER_COMPONENT(CreditsWindow);
+
+void CreditsWindow::declare(lw::TypeBuilder<CreditsWindow>& t) {
+    LW_FIELD(t, top);
+    LW_FIELD(t, bottom);
+}
 
 namespace {
 int lineCount(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')) + 1; }

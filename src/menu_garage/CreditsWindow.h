@@ -24,10 +24,7 @@ public:
     static std::string Clip(const std::string& text, float blockTop, float lineHeight, float windowBottom,
                             float windowTop);
 
-    static void declare(lw::TypeBuilder<CreditsWindow>& t) {
-        t.field("top", &CreditsWindow::top);
-        t.field("bottom", &CreditsWindow::bottom);
-    }
+    static void declare(lw::TypeBuilder<CreditsWindow>& t);
 
 private:
     std::string text_; // the whole credits text, as authored

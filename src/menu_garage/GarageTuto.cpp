@@ -1,12 +1,24 @@
 #include "menu_garage/GarageTuto.h"
 
 #include "menu_garage/PageElements.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"
 #include "progress/StaticVariables.h"
 #include "progress/ProgressRecord.h"
 
 LW_REGISTER_COMPONENT(GarageTuto);
+
+void GarageTuto::declare(lw::TypeBuilder<GarageTuto>& t) {
+    LW_FIELD(t, finger);
+    LW_FIELD(t, car1Pos);
+    LW_FIELD(t, buyPos);
+    LW_FIELD(t, playPos);
+    LW_FIELD(t, stuntRunPos);
+    LW_FIELD(t, missionPlayPos);
+    LW_FIELD(t, tutoShowing);
+    t.message("After", &GarageTuto::After);
+}
 
 void GarageTuto::onFirstFrame() {
     using S = StaticVariables;

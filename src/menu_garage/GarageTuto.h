@@ -21,14 +21,5 @@ public:
     void SetTuto(int number);
     void After();
 
-    static void declare(lw::TypeBuilder<GarageTuto>& t) {
-        t.field("finger", &GarageTuto::finger);
-        t.field("car1Pos", &GarageTuto::car1Pos);
-        t.field("buyPos", &GarageTuto::buyPos);
-        t.field("playPos", &GarageTuto::playPos);
-        t.field("stuntRunPos", &GarageTuto::stuntRunPos);
-        t.field("missionPlayPos", &GarageTuto::missionPlayPos);
-        t.field("tutoShowing", &GarageTuto::tutoShowing);
-        t.message("After", &GarageTuto::After);
-    }
+    static void declare(lw::TypeBuilder<GarageTuto>& t);
 };

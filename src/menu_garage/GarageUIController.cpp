@@ -3,6 +3,8 @@
 #include "menu_garage/MissionSelectionBars.h"
 #include "menu_garage/PageElements.h"
 #include "platform/ads/Ads.h"
+#include "platform/core/FieldTraits.h"
+#include "platform/core/StaticFields.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/ScreenFade.h"
 #include "platform/tween/Tween.h"
@@ -34,40 +36,40 @@ std::string starsOf(int stars, const Roster& roster, int theme) {
 } // namespace
 
 void GarageUIController::declare(lw::TypeBuilder<GarageUIController>& t) {
-    t.field("buyCoins", &GarageUIController::buyCoins);
-    t.field("buyGold", &GarageUIController::buyGold);
-    t.field("carPowerVal", &GarageUIController::carPowerVal);
-    t.field("buyDetailMain", &GarageUIController::buyDetailMain);
-    t.field("goldDetailMain", &GarageUIController::goldDetailMain);
-    t.field("playButton", &GarageUIController::playButton);
-    t.field("cars", &GarageUIController::cars);
-    t.field("_animationParents", &GarageUIController::_animationParents);
-    t.field("cameraEffectCanPlay", &GarageUIController::cameraEffectCanPlay);
-    t.field("carSelectionPage", &GarageUIController::carSelectionPage);
-    t.field("_missionInfo", &GarageUIController::_missionInfo);
-    t.field("carCostMoney", &GarageUIController::carCostMoney).range(0, 1000000000);
-    t.field("carCostGold", &GarageUIController::carCostGold).range(0, 1000000000);
-    t.field("totalGold", &GarageUIController::totalGold);
-    t.field("totalMoney", &GarageUIController::totalMoney);
-    t.field("stunRunStars", &GarageUIController::stunRunStars);
-    t.field("destructionStars", &GarageUIController::destructionStars);
-    t.field("getAwayStars", &GarageUIController::getAwayStars);
-    t.field("totalStars", &GarageUIController::totalStars);
-    t.field("carNameString", &GarageUIController::carNameString);
-    t.field("rideCaption", &GarageUIController::rideCaption);
-    t.field("notEnough", &GarageUIController::notEnough);
-    t.field("_garageTuto", &GarageUIController::_garageTuto);
-    t.field("carImagesDown", &GarageUIController::carImagesDown);
-    t.field("glowEffect", &GarageUIController::glowEffect);
-    t.field("missionSelctionPage", &GarageUIController::missionSelctionPage);
-    t.field("missionInfoPage", &GarageUIController::missionInfoPage);
-    t.field("carNumber", &GarageUIController::carNumber);
-    t.field("carSet", &GarageUIController::carSet);
-    t.field("missionSelectionClicked", &GarageUIController::missionSelectionClicked);
-    t.field("missionInfoClicked", &GarageUIController::missionInfoClicked);
-    t.field("lockGetaway", &GarageUIController::lockGetaway);
-    t.field("lockDestruction", &GarageUIController::lockDestruction);
-    t.field("carNamesStrings", &GarageUIController::carNamesStrings);
+    LW_FIELD(t, buyCoins);
+    LW_FIELD(t, buyGold);
+    LW_FIELD(t, carPowerVal);
+    LW_FIELD(t, buyDetailMain);
+    LW_FIELD(t, goldDetailMain);
+    LW_FIELD(t, playButton);
+    LW_FIELD(t, cars);
+    LW_FIELD(t, _animationParents);
+    LW_FIELD(t, cameraEffectCanPlay);
+    LW_FIELD(t, carSelectionPage);
+    LW_FIELD(t, _missionInfo);
+    LW_FIELD(t, carCostMoney).range(0, 1000000000);
+    LW_FIELD(t, carCostGold).range(0, 1000000000);
+    LW_FIELD(t, totalGold);
+    LW_FIELD(t, totalMoney);
+    LW_FIELD(t, stunRunStars);
+    LW_FIELD(t, destructionStars);
+    LW_FIELD(t, getAwayStars);
+    LW_FIELD(t, totalStars);
+    LW_FIELD(t, carNameString);
+    LW_FIELD(t, rideCaption);
+    LW_FIELD(t, notEnough);
+    LW_FIELD(t, _garageTuto);
+    LW_FIELD(t, carImagesDown);
+    LW_FIELD(t, glowEffect);
+    LW_FIELD(t, missionSelctionPage);
+    LW_FIELD(t, missionInfoPage);
+    LW_FIELD(t, carNumber);
+    LW_FIELD(t, carSet);
+    LW_FIELD(t, missionSelectionClicked);
+    LW_FIELD(t, missionInfoClicked);
+    LW_FIELD(t, lockGetaway);
+    LW_FIELD(t, lockDestruction);
+    LW_FIELD(t, carNamesStrings);
     t.message("ShowUi", &GarageUIController::ShowUi);
     t.message("HideUi", &GarageUIController::HideUi);
     t.message("CheckUnlocks", &GarageUIController::CheckUnlocks);

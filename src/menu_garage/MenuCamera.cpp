@@ -1,6 +1,7 @@
 #include "menu_garage/MenuCamera.h"
 
 #include "menu_garage/GarageUIController.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/input/Input.h"
 
 #include <algorithm>
@@ -9,23 +10,23 @@
 LW_REGISTER_COMPONENT(MenuCamera);
 
 void MenuCamera::declare(lw::TypeBuilder<MenuCamera>& t) {
-    t.field("target", &MenuCamera::target);
-    t.field("smooth", &MenuCamera::smooth).range(0, 60);
-    t.field("distance", &MenuCamera::distance).range(0, 1000);
-    t.field("yVelocity", &MenuCamera::yVelocity);
-    t.field("speed", &MenuCamera::speed).range(-100, 100);
-    t.field("yOffset", &MenuCamera::yOffset);
-    t.field("yOffset1", &MenuCamera::yOffset1);
-    t.field("_rotateAround", &MenuCamera::_rotateAround);
-    t.field("isSingleTouchEnabled", &MenuCamera::isSingleTouchEnabled);
-    t.field("initialPos", &MenuCamera::initialPos);
-    t.field("xDiff", &MenuCamera::xDiff);
-    t.field("yDiff", &MenuCamera::yDiff);
-    t.field("xOffset", &MenuCamera::xOffset);
-    t.field("touchRightLimit", &MenuCamera::touchRightLimit);
-    t.field("touchLeftLimit", &MenuCamera::touchLeftLimit);
-    t.field("response", &MenuCamera::response);
-    t.field("tempXDiff", &MenuCamera::tempXDiff);
+    LW_FIELD(t, target);
+    LW_FIELD(t, smooth).range(0, 60);
+    LW_FIELD(t, distance).range(0, 1000);
+    LW_FIELD(t, yVelocity);
+    LW_FIELD(t, speed).range(-100, 100);
+    LW_FIELD(t, yOffset);
+    LW_FIELD(t, yOffset1);
+    LW_FIELD(t, _rotateAround);
+    LW_FIELD(t, isSingleTouchEnabled);
+    LW_FIELD(t, initialPos);
+    LW_FIELD(t, xDiff);
+    LW_FIELD(t, yDiff);
+    LW_FIELD(t, xOffset);
+    LW_FIELD(t, touchRightLimit);
+    LW_FIELD(t, touchLeftLimit);
+    LW_FIELD(t, response);
+    LW_FIELD(t, tempXDiff);
     t.message("After", &MenuCamera::After);
     t.message("MoveTheCamera", &MenuCamera::MoveTheCamera);
 }

@@ -2,6 +2,8 @@
 
 #include "menu_garage/AudioManager.h"
 #include "menu_garage/SwipeForCredits.h"
+#include "platform/core/FieldTraits.h"
+#include "platform/core/StaticFields.h"
 #include "platform/tween/Tween.h"
 #include "progress/StaticVariables.h"
 
@@ -30,17 +32,17 @@ void slideOut(const lw::Ref<MoveUIBase>& element) {
 } // namespace
 
 void MenuManager::declare(lw::TypeBuilder<MenuManager>& t) {
-    t.field("_title", &MenuManager::_title);
-    t.field("_menu", &MenuManager::_menu);
-    t.field("_settings", &MenuManager::_settings);
-    t.field("totalMoney", &MenuManager::totalMoney);
-    t.field("totalGold", &MenuManager::totalGold);
-    t.field("creditsClicked", &MenuManager::creditsClicked);
-    t.field("backButton", &MenuManager::backButton);
-    t.field("withoutLightImage", &MenuManager::withoutLightImage);
-    t.field("litesOn", &MenuManager::litesOn);
-    t.field("infoBackButton", &MenuManager::infoBackButton);
-    t.field("audioManager", &MenuManager::audioManager);
+    LW_FIELD(t, _title);
+    LW_FIELD(t, _menu);
+    LW_FIELD(t, _settings);
+    LW_FIELD(t, totalMoney);
+    LW_FIELD(t, totalGold);
+    LW_FIELD(t, creditsClicked);
+    LW_FIELD(t, backButton);
+    LW_FIELD(t, withoutLightImage);
+    LW_FIELD(t, litesOn);
+    LW_FIELD(t, infoBackButton);
+    LW_FIELD(t, audioManager);
     t.message("After1", &MenuManager::After1);
     t.message("ForLights", &MenuManager::ForLights);
     t.message("OnSettingsClick", &MenuManager::OnSettingsClick);

@@ -1,6 +1,7 @@
 #include "menu_garage/MissionInfoPage.h"
 
 #include "menu_garage/PageElements.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/SceneDesc.h"
 #include "platform/tween/Tween.h"
 #include "progress/Roster.h"
@@ -47,24 +48,24 @@ std::vector<std::optional<int>> readGoals(const lw::SceneDesc& scene, const char
 } // namespace
 
 void MissionInfoPage::declare(lw::TypeBuilder<MissionInfoPage>& t) {
-    t.field("title", &MissionInfoPage::title);
-    t.field("missionsTitle", &MissionInfoPage::missionsTitle);
-    t.field("locked", &MissionInfoPage::locked);
-    t.field("playButton", &MissionInfoPage::playButton);
-    t.field("missionReward", &MissionInfoPage::missionReward);
-    t.field("objective", &MissionInfoPage::objective);
-    t.field("star2Val", &MissionInfoPage::star2Val);
-    t.field("star3Val", &MissionInfoPage::star3Val);
-    t.field("missions", &MissionInfoPage::missions);
-    t.field("number", &MissionInfoPage::number);
-    t.field("totalUnlockedLevels", &MissionInfoPage::totalUnlockedLevels);
-    t.field("stuntLevelsObj", &MissionInfoPage::stuntLevelsObj);
-    t.field("destructLevelsObj", &MissionInfoPage::destructLevelsObj);
-    t.field("infoParent", &MissionInfoPage::infoParent);
-    t.field("star1", &MissionInfoPage::star1);
-    t.field("star2", &MissionInfoPage::star2);
-    t.field("star3", &MissionInfoPage::star3);
-    t.field("levelsScene", &MissionInfoPage::levelsScene);
+    LW_FIELD(t, title);
+    LW_FIELD(t, missionsTitle);
+    LW_FIELD(t, locked);
+    LW_FIELD(t, playButton);
+    LW_FIELD(t, missionReward);
+    LW_FIELD(t, objective);
+    LW_FIELD(t, star2Val);
+    LW_FIELD(t, star3Val);
+    LW_FIELD(t, missions);
+    LW_FIELD(t, number);
+    LW_FIELD(t, totalUnlockedLevels);
+    LW_FIELD(t, stuntLevelsObj);
+    LW_FIELD(t, destructLevelsObj);
+    LW_FIELD(t, infoParent);
+    LW_FIELD(t, star1);
+    LW_FIELD(t, star2);
+    LW_FIELD(t, star3);
+    LW_FIELD(t, levelsScene);
     t.message("OnStartGo", &MissionInfoPage::OnStartGo);
     t.message("NextPage", &MissionInfoPage::NextPage);
     t.message("PrevPage", &MissionInfoPage::PrevPage);

@@ -2,6 +2,8 @@
 
 #include "menu_garage/GarageUIController.h"
 #include "menu_garage/PageElements.h"
+#include "platform/core/FieldTraits.h"
+#include "platform/core/StaticFields.h"
 #include "progress/ProgressRecord.h"
 #include "progress/Roster.h"
 #include "progress/StaticVariables.h"
@@ -9,6 +11,21 @@
 #include <algorithm>
 
 LW_REGISTER_COMPONENT(MissionSelectionBars);
+
+void MissionSelectionBars::declare(lw::TypeBuilder<MissionSelectionBars>& t) {
+    LW_FIELD(t, bar1);
+    LW_FIELD(t, bar2);
+    LW_FIELD(t, bar3);
+    LW_FIELD(t, MaxHealth1);
+    LW_FIELD(t, MaxHealth2);
+    LW_FIELD(t, MaxHealth3);
+    LW_FIELD(t, getAwayLockSign);
+    LW_FIELD(t, destructionLockSign);
+    t.message("SetWidths", &MissionSelectionBars::SetWidths);
+    t.message("StuntRun", &MissionSelectionBars::StuntRun);
+    t.message("Getway", &MissionSelectionBars::Getway);
+    t.message("Destrucion", &MissionSelectionBars::Destrucion);
+}
 LW_STATIC_FIELD(MissionSelectionBars, width1);
 LW_STATIC_FIELD(MissionSelectionBars, width2);
 LW_STATIC_FIELD(MissionSelectionBars, width3);

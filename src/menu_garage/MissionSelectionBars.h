@@ -34,20 +34,7 @@ public:
     // missions of the theme times three, 15 today).
     static float Share(int theme, int stars);
 
-    static void declare(lw::TypeBuilder<MissionSelectionBars>& t) {
-        t.field("bar1", &MissionSelectionBars::bar1);
-        t.field("bar2", &MissionSelectionBars::bar2);
-        t.field("bar3", &MissionSelectionBars::bar3);
-        t.field("MaxHealth1", &MissionSelectionBars::MaxHealth1);
-        t.field("MaxHealth2", &MissionSelectionBars::MaxHealth2);
-        t.field("MaxHealth3", &MissionSelectionBars::MaxHealth3);
-        t.field("getAwayLockSign", &MissionSelectionBars::getAwayLockSign);
-        t.field("destructionLockSign", &MissionSelectionBars::destructionLockSign);
-        t.message("SetWidths", &MissionSelectionBars::SetWidths);
-        t.message("StuntRun", &MissionSelectionBars::StuntRun);
-        t.message("Getway", &MissionSelectionBars::Getway);
-        t.message("Destrucion", &MissionSelectionBars::Destrucion);
-    }
+    static void declare(lw::TypeBuilder<MissionSelectionBars>& t);
 
 private:
     void showLocks();

@@ -1,10 +1,19 @@
 #include "menu_garage/SoundOnOffCanvas.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/ProgressRecord.h"
 #include "ui/SoundSwitch.h"
 
 LW_REGISTER_COMPONENT(SoundOnOffCanvas);
+
+void SoundOnOffCanvas::declare(lw::TypeBuilder<SoundOnOffCanvas>& t) {
+    LW_FIELD(t, Soundon);
+    LW_FIELD(t, onTexture);
+    LW_FIELD(t, OffTexture);
+    t.message("SwitchSound", &SoundOnOffCanvas::SwitchSound);
+    t.message("Musicon", &SoundOnOffCanvas::Musicon);
+}
 
 void SoundOnOffCanvas::onCreate() {
     FirstTimeSoundOn();

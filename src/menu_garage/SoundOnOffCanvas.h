@@ -19,13 +19,7 @@ public:
     void SwitchSound();
     void Musicon() { SwitchSound(); }
 
-    static void declare(lw::TypeBuilder<SoundOnOffCanvas>& t) {
-        t.field("Soundon", &SoundOnOffCanvas::Soundon);
-        t.field("onTexture", &SoundOnOffCanvas::onTexture);
-        t.field("OffTexture", &SoundOnOffCanvas::OffTexture);
-        t.message("SwitchSound", &SoundOnOffCanvas::SwitchSound);
-        t.message("Musicon", &SoundOnOffCanvas::Musicon);
-    }
+    static void declare(lw::TypeBuilder<SoundOnOffCanvas>& t);
 
 private:
     void show(bool soundOn);

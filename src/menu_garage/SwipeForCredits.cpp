@@ -1,11 +1,20 @@
 #include "menu_garage/SwipeForCredits.h"
 
+#include "platform/core/FieldTraits.h"
+#include "platform/core/StaticFields.h"
 #include "platform/input/Input.h"
 #include "progress/StaticVariables.h"
 
 #include <algorithm>
 
 LW_REGISTER_COMPONENT(SwipeForCredits);
+
+void SwipeForCredits::declare(lw::TypeBuilder<SwipeForCredits>& t) {
+    LW_FIELD(t, _target);
+    LW_FIELD(t, _min);
+    LW_FIELD(t, _max);
+    LW_FIELD(t, _targetVal);
+}
 LW_STATIC_FIELD(SwipeForCredits, moveCredits);
 
 namespace {

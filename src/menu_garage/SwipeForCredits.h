@@ -20,12 +20,7 @@ public:
     void onFrame() override;
     void onDisable() override;
 
-    static void declare(lw::TypeBuilder<SwipeForCredits>& t) {
-        t.field("_target", &SwipeForCredits::_target);
-        t.field("_min", &SwipeForCredits::_min);
-        t.field("_max", &SwipeForCredits::_max);
-        t.field("_targetVal", &SwipeForCredits::_targetVal);
-    }
+    static void declare(lw::TypeBuilder<SwipeForCredits>& t);
 
 private:
     void setHeight(float y);

@@ -2,12 +2,21 @@
 
 #include "menu_garage/AudioManager.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"
 #include "progress/ProgressRecord.h"
 #include "ui/SoundSwitch.h"
 
 LW_REGISTER_COMPONENT(menuanim);
+
+void menuanim::declare(lw::TypeBuilder<menuanim>& t) {
+    LW_FIELD(t, title);
+    LW_FIELD(t, Play);
+    LW_FIELD(t, sound);
+    LW_FIELD(t, more);
+    LW_FIELD(t, audioManager);
+}
 
 void menuanim::onCreate() {
     if (!lw::Prefs::hasKey(ProgressRecord::soundKey)) lw::Prefs::setString(ProgressRecord::soundKey, "On");

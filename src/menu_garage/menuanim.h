@@ -15,11 +15,5 @@ public:
     void onCreate() override;
     void onFirstFrame() override;
 
-    static void declare(lw::TypeBuilder<menuanim>& t) {
-        t.field("title", &menuanim::title);
-        t.field("Play", &menuanim::Play);
-        t.field("sound", &menuanim::sound);
-        t.field("more", &menuanim::more);
-        t.field("audioManager", &menuanim::audioManager);
-    }
+    static void declare(lw::TypeBuilder<menuanim>& t);
 };

@@ -1,10 +1,16 @@
 #include "progress/GameConfigs.h"
 
+#include "platform/core/FieldTraits.h"
+#include "platform/core/StaticFields.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/TextureLibrary.h"
 #include "progress/ProgressRecord.h"
 
 LW_REGISTER_COMPONENT(GameConfigs);
+
+void GameConfigs::declare(lw::TypeBuilder<GameConfigs>& t) {
+    t.message("LoadMenu", &GameConfigs::LoadMenu);
+}
 LW_STATIC_FIELD(GameConfigs, mee);
 
 void GameConfigs::onCreate() {

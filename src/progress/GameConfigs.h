@@ -13,5 +13,5 @@ public:
     void onFirstFrame() override;
     void LoadMenu();
 
-    static void declare(lw::TypeBuilder<GameConfigs>& t) { t.message("LoadMenu", &GameConfigs::LoadMenu); }
+    static void declare(lw::TypeBuilder<GameConfigs>& t);
 };

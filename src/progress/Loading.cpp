@@ -1,5 +1,7 @@
 #include "progress/Loading.h"
 
+#include "platform/core/FieldTraits.h"
+#include "platform/core/StaticFields.h"
 #include "progress/LoadingText.h"
 
 #include "platform/render/TextureLibrary.h"
@@ -7,6 +9,12 @@
 #include <algorithm>
 
 LW_REGISTER_COMPONENT(Loading);
+
+void Loading::declare(lw::TypeBuilder<Loading>& t) {
+    LW_FIELD(t, _loadingText);
+    t.message("After", &Loading::After);
+    t.message("SetText", &Loading::SetText);
+}
 LW_STATIC_FIELD(Loading, levelname);
 
 namespace {

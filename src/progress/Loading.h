@@ -23,11 +23,7 @@ public:
     void After();
     void SetText(const std::string& text);
 
-    static void declare(lw::TypeBuilder<Loading>& t) {
-        t.field("_loadingText", &Loading::_loadingText);
-        t.message("After", &Loading::After);
-        t.message("SetText", &Loading::SetText);
-    }
+    static void declare(lw::TypeBuilder<Loading>& t);
 
 private:
     bool loadGame = false; // the minimum display time has passed

@@ -1,11 +1,21 @@
 #include "progress/LoadingMovement.h"
 
+#include "platform/core/FieldTraits.h"
+#include "platform/core/StaticFields.h"
 #include "platform/input/Input.h"
 #include "progress/LoadingText.h"
 
 #include <algorithm>
 
 LW_REGISTER_COMPONENT(LoadingMovement);
+
+void LoadingMovement::declare(lw::TypeBuilder<LoadingMovement>& t) {
+    LW_FIELD(t, _loadingText);
+    LW_FIELD(t, car);
+    LW_FIELD(t, roadSkidMark);
+    t.message("After1", &LoadingMovement::After1);
+    t.message("SetText", &LoadingMovement::SetText);
+}
 LW_STATIC_FIELD(LoadingMovement, screenWidtForCar);
 
 void LoadingMovement::onFirstFrame() {

@@ -21,13 +21,7 @@ public:
     void After1();
     void SetText(const std::string& text);
 
-    static void declare(lw::TypeBuilder<LoadingMovement>& t) {
-        t.field("_loadingText", &LoadingMovement::_loadingText);
-        t.field("car", &LoadingMovement::car);
-        t.field("roadSkidMark", &LoadingMovement::roadSkidMark);
-        t.message("After1", &LoadingMovement::After1);
-        t.message("SetText", &LoadingMovement::SetText);
-    }
+    static void declare(lw::TypeBuilder<LoadingMovement>& t);
 
 private:
     float roadVal = 0.0f; // full width of the skid mark

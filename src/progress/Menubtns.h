@@ -13,10 +13,5 @@ public:
     void More();
     void Home();
 
-    static void declare(lw::TypeBuilder<Menubtns>& t) {
-        t.field("moreToast", &Menubtns::moreToast);
-        t.message("Play", &Menubtns::Play);
-        t.message("More", &Menubtns::More);
-        t.message("Home", &Menubtns::Home);
-    }
+    static void declare(lw::TypeBuilder<Menubtns>& t);
 };

@@ -14,9 +14,5 @@ public:
 
     void onFirstFrame() override;
 
-    static void declare(lw::TypeBuilder<SendOnStart>& t) {
-        t.field("target", &SendOnStart::target);
-        t.field("operation", &SendOnStart::operation);
-        t.field("argument", &SendOnStart::argument);
-    }
+    static void declare(lw::TypeBuilder<SendOnStart>& t);
 };

@@ -1,8 +1,17 @@
 #include "ui/ButtonAnims.h"
 
+#include "platform/core/FieldTraits.h"
 #include "ui/Renderers.h"
 
 LW_REGISTER_COMPONENT(ButtonAnims);
+
+void ButtonAnims::declare(lw::TypeBuilder<ButtonAnims>& t) {
+    LW_FIELD(t, _buttons);
+    LW_FIELD(t, blackScreen);
+    LW_FIELD(t, _blackTexture);
+    t.message("CallAllAnims", &ButtonAnims::CallAllAnims);
+    t.message("ReverseAll", &ButtonAnims::ReverseAll);
+}
 
 namespace {
 constexpr const char* logTag = "ui";

@@ -20,13 +20,7 @@ public:
     void CallAllAnims();
     void ReverseAll();
 
-    static void declare(lw::TypeBuilder<ButtonAnims>& t) {
-        t.field("_buttons", &ButtonAnims::_buttons);
-        t.field("blackScreen", &ButtonAnims::blackScreen);
-        t.field("_blackTexture", &ButtonAnims::_blackTexture);
-        t.message("CallAllAnims", &ButtonAnims::CallAllAnims);
-        t.message("ReverseAll", &ButtonAnims::ReverseAll);
-    }
+    static void declare(lw::TypeBuilder<ButtonAnims>& t);
 
 private:
     void showBackdrop();

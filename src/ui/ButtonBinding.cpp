@@ -1,6 +1,16 @@
 #include "ui/ButtonBinding.h"
 
+#include "platform/core/FieldTraits.h"
+
 LW_REGISTER_COMPONENT(ButtonBinding);
+
+void ButtonBinding::declare(lw::TypeBuilder<ButtonBinding>& t) {
+    LW_FIELD(t, target);
+    LW_FIELD(t, operation);
+    LW_FIELD(t, argument);
+    LW_FIELD(t, takeLock);
+    t.message("Click", &ButtonBinding::Click);
+}
 
 void ButtonBinding::Click() {
     lw::Log::info("ui", object().name());

@@ -25,11 +25,5 @@ public:
     // having taken their click lock first when takeLock is set).
     void Click();
 
-    static void declare(lw::TypeBuilder<ButtonBinding>& t) {
-        t.field("target", &ButtonBinding::target);
-        t.field("operation", &ButtonBinding::operation);
-        t.field("argument", &ButtonBinding::argument);
-        t.field("takeLock", &ButtonBinding::takeLock);
-        t.message("Click", &ButtonBinding::Click);
-    }
+    static void declare(lw::TypeBuilder<ButtonBinding>& t);
 };

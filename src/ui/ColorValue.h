@@ -11,11 +11,7 @@ struct ColorValues {
     float colorMax = 1.0f; // top of the pulse
     float speed = 3.0f;    // seconds per unit of change
 
-    static void declare(lw::StructBuilder<ColorValues>& s) {
-        s.field("colorVal", &ColorValues::colorVal);
-        s.field("colorMax", &ColorValues::colorMax);
-        s.field("speed", &ColorValues::speed);
-    }
+    static void declare(lw::StructBuilder<ColorValues>& s);
 };
 
 class ColorValue : public lw::Component {
@@ -27,12 +23,5 @@ public:
     void onFrame() override;
     void BlinkBackGround();
 
-    static void declare(lw::TypeBuilder<ColorValue>& t) {
-        t.field("_red", &ColorValue::_red);
-        t.field("_green", &ColorValue::_green);
-        t.field("_blue", &ColorValue::_blue);
-        t.field("blinkRed", &ColorValue::blinkRed);
-        t.field("_textTarget", &ColorValue::_textTarget);
-        t.message("BlinkBackGround", &ColorValue::BlinkBackGround);
-    }
+    static void declare(lw::TypeBuilder<ColorValue>& t);
 };

@@ -1,5 +1,6 @@
 #include "ui/GUIClickEvent.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/input/Input.h"
 #include "progress/StaticVariables.h"
 #include "ui/ButtonBinding.h"
@@ -21,20 +22,20 @@ lw::Object* childNamed(const lw::Object* parent, std::string_view name) {
 } // namespace
 
 void GUIClickEvent::declare(lw::TypeBuilder<GUIClickEvent>& t) {
-    t.field("_textures", &GUIClickEvent::_textures);
-    t.field("_textGui", &GUIClickEvent::_textGui);
-    t.field("_selectedTexture", &GUIClickEvent::_selectedTexture);
-    t.field("_audioSource", &GUIClickEvent::_audioSource);
-    t.field("clickedNow", &GUIClickEvent::clickedNow);
-    t.field("_selected", &GUIClickEvent::_selected);
-    t.field("_ref", &GUIClickEvent::_ref);
-    t.field("GUIPageWidth", &GUIClickEvent::GUIPageWidth);
-    t.field("GUIPageHeight", &GUIClickEvent::GUIPageHeight);
-    t.field("manualButtonAdd", &GUIClickEvent::manualButtonAdd);
-    t.field("popupEffect", &GUIClickEvent::popupEffect);
-    t.field("alphaFadeEffect", &GUIClickEvent::alphaFadeEffect);
-    t.field("_newFont", &GUIClickEvent::_newFont);
-    t.field("_webBuild", &GUIClickEvent::_webBuild);
+    LW_FIELD(t, _textures);
+    LW_FIELD(t, _textGui);
+    LW_FIELD(t, _selectedTexture);
+    LW_FIELD(t, _audioSource);
+    LW_FIELD(t, clickedNow);
+    LW_FIELD(t, _selected);
+    LW_FIELD(t, _ref);
+    LW_FIELD(t, GUIPageWidth);
+    LW_FIELD(t, GUIPageHeight);
+    LW_FIELD(t, manualButtonAdd);
+    LW_FIELD(t, popupEffect);
+    LW_FIELD(t, alphaFadeEffect);
+    LW_FIELD(t, _newFont);
+    LW_FIELD(t, _webBuild);
     t.message("AfterClick", &GUIClickEvent::AfterClick);
     t.message("After1", &GUIClickEvent::After1);
 }

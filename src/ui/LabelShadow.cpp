@@ -1,6 +1,12 @@
 #include "ui/LabelShadow.h"
 
+#include "platform/core/FieldTraits.h"
+
 LW_REGISTER_COMPONENT(LabelShadow);
+
+void LabelShadow::declare(lw::TypeBuilder<LabelShadow>& t) {
+    LW_FIELD(t, source);
+}
 
 void LabelShadow::onLateFrame() {
     lw::UILabel* own = object().get<lw::UILabel>();

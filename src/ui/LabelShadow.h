@@ -14,5 +14,5 @@ public:
     // Late in the frame: after the HUD has written this frame's figures.
     void onLateFrame() override;
 
-    static void declare(lw::TypeBuilder<LabelShadow>& t) { t.field("source", &LabelShadow::source); }
+    static void declare(lw::TypeBuilder<LabelShadow>& t);
 };

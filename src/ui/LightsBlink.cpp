@@ -1,8 +1,15 @@
 #include "ui/LightsBlink.h"
 
+#include "platform/core/FieldTraits.h"
 #include "ui/Renderers.h"
 
 LW_REGISTER_COMPONENT(LightsBlink);
+
+void LightsBlink::declare(lw::TypeBuilder<LightsBlink>& t) {
+    LW_FIELD(t, waitDelay).range(0, 3600);
+    LW_FIELD(t, startDelay).range(0, 3600);
+    t.message("After", &LightsBlink::After);
+}
 
 void LightsBlink::onFirstFrame() {
     _target = object().childCount() > 0 ? object().child(0) : &object();

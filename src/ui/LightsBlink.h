@@ -14,11 +14,7 @@ public:
     void onFrame() override;
     void After();
 
-    static void declare(lw::TypeBuilder<LightsBlink>& t) {
-        t.field("waitDelay", &LightsBlink::waitDelay).range(0, 3600);
-        t.field("startDelay", &LightsBlink::startDelay).range(0, 3600);
-        t.message("After", &LightsBlink::After);
-    }
+    static void declare(lw::TypeBuilder<LightsBlink>& t);
 
 private:
     lw::ObjectRef _target;

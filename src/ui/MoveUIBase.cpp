@@ -1,28 +1,29 @@
 #include "ui/MoveUIBase.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/tween/Tween.h"
 #include "ui/UISlide.h"
 
 LW_REGISTER_COMPONENT(MoveUIBase);
 
 void MoveUIBase::declare(lw::TypeBuilder<MoveUIBase>& t) {
-    t.field("xDir", &MoveUIBase::xDir);
-    t.field("yDir", &MoveUIBase::yDir);
-    t.field("left", &MoveUIBase::left);
-    t.field("up", &MoveUIBase::up);
-    t.field("popup", &MoveUIBase::popup);
-    t.field("scale", &MoveUIBase::scale);
-    t.field("alphaFade", &MoveUIBase::alphaFade);
-    t.field("moveToPos", &MoveUIBase::moveToPos);
-    t.field("directPlay", &MoveUIBase::directPlay);
-    t.field("time", &MoveUIBase::time).range(0, 60);
-    t.field("delay", &MoveUIBase::delay).range(0, 60);
-    t.field("revdelay", &MoveUIBase::revdelay).range(0, 60);
-    t.field("_val", &MoveUIBase::_val);
-    t.field("effectType", &MoveUIBase::effectType);
-    t.field("loopType", &MoveUIBase::loopType);
-    t.field("addValue", &MoveUIBase::addValue);
-    t.field("_pos", &MoveUIBase::_pos);
+    LW_FIELD(t, xDir);
+    LW_FIELD(t, yDir);
+    LW_FIELD(t, left);
+    LW_FIELD(t, up);
+    LW_FIELD(t, popup);
+    LW_FIELD(t, scale);
+    LW_FIELD(t, alphaFade);
+    LW_FIELD(t, moveToPos);
+    LW_FIELD(t, directPlay);
+    LW_FIELD(t, time).range(0, 60);
+    LW_FIELD(t, delay).range(0, 60);
+    LW_FIELD(t, revdelay).range(0, 60);
+    LW_FIELD(t, _val);
+    LW_FIELD(t, effectType);
+    LW_FIELD(t, loopType);
+    LW_FIELD(t, addValue);
+    LW_FIELD(t, _pos);
     t.message("CallStart", &MoveUIBase::CallStart);
     t.message("Reverse", &MoveUIBase::Reverse);
     t.message("CallWithReverse", &MoveUIBase::CallWithReverse);

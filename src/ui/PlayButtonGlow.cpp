@@ -1,6 +1,13 @@
 #include "ui/PlayButtonGlow.h"
 
+#include "platform/core/FieldTraits.h"
+
 LW_REGISTER_COMPONENT(PlayButtonGlow);
+
+void PlayButtonGlow::declare(lw::TypeBuilder<PlayButtonGlow>& t) {
+    LW_FIELD(t, _play);
+    LW_FIELD(t, _targetTexture);
+}
 
 void PlayButtonGlow::onFirstFrame() { startTime = float(lw::Time::time()); }
 

@@ -15,10 +15,7 @@ public:
     void onFirstFrame() override;
     void onFrame() override;
 
-    static void declare(lw::TypeBuilder<PlayButtonGlow>& t) {
-        t.field("_play", &PlayButtonGlow::_play);
-        t.field("_targetTexture", &PlayButtonGlow::_targetTexture);
-    }
+    static void declare(lw::TypeBuilder<PlayButtonGlow>& t);
 
 private:
     float startTime = 0.0f; // time of the last swap

@@ -1,9 +1,17 @@
 #include "ui/SoundTextureChanger.h"
 
+#include "platform/core/FieldTraits.h"
 #include "progress/StaticVariables.h"
 #include "ui/SoundSwitch.h"
 
 LW_REGISTER_COMPONENT(SoundTextureChanger);
+
+void SoundTextureChanger::declare(lw::TypeBuilder<SoundTextureChanger>& t) {
+    LW_FIELD(t, _soundOFF);
+    LW_FIELD(t, _soundON);
+    LW_FIELD(t, _target);
+    t.message("ChangeTexture", &SoundTextureChanger::ChangeTexture);
+}
 
 void SoundTextureChanger::onFirstFrame() {
     SoundSwitch::Apply();

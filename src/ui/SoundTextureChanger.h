@@ -22,12 +22,7 @@ public:
     void onFrame() override;
     void ChangeTexture();
 
-    static void declare(lw::TypeBuilder<SoundTextureChanger>& t) {
-        t.field("_soundOFF", &SoundTextureChanger::_soundOFF);
-        t.field("_soundON", &SoundTextureChanger::_soundON);
-        t.field("_target", &SoundTextureChanger::_target);
-        t.message("ChangeTexture", &SoundTextureChanger::ChangeTexture);
-    }
+    static void declare(lw::TypeBuilder<SoundTextureChanger>& t);
 
 private:
     void showPicture();

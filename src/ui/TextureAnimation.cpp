@@ -1,6 +1,15 @@
 #include "ui/TextureAnimation.h"
 
+#include "platform/core/FieldTraits.h"
+
 LW_REGISTER_COMPONENT(TextureAnimation);
+
+void TextureAnimation::declare(lw::TypeBuilder<TextureAnimation>& t) {
+    LW_FIELD(t, xAxis);
+    LW_FIELD(t, yAxis);
+    LW_FIELD(t, scrollSpeed);
+    LW_FIELD(t, offset);
+}
 
 void TextureAnimation::onFirstFrame() {
     lw::MeshRenderer* renderer = get<lw::MeshRenderer>();

@@ -14,12 +14,7 @@ public:
     void onFirstFrame() override;
     void onFrame() override;
 
-    static void declare(lw::TypeBuilder<TextureAnimation>& t) {
-        t.field("xAxis", &TextureAnimation::xAxis);
-        t.field("yAxis", &TextureAnimation::yAxis);
-        t.field("scrollSpeed", &TextureAnimation::scrollSpeed);
-        t.field("offset", &TextureAnimation::offset);
-    }
+    static void declare(lw::TypeBuilder<TextureAnimation>& t);
 
 private:
     // The renderer whose own material copy scrolls; other renderers sharing

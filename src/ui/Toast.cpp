@@ -1,6 +1,16 @@
 #include "ui/Toast.h"
 
+#include "platform/core/FieldTraits.h"
+
 LW_REGISTER_COMPONENT(Toast);
+
+void Toast::declare(lw::TypeBuilder<Toast>& t) {
+    LW_FIELD(t, panel);
+    LW_FIELD(t, label);
+    LW_FIELD(t, seconds);
+    t.message("Show", &Toast::Show);
+    t.message("Hide", &Toast::Hide);
+}
 
 void Toast::onFirstFrame() {
     if (lw::Object* p = panel.get()) p->setActive(false);

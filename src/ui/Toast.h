@@ -21,11 +21,5 @@ public:
     void Hide();
     bool showing() const;
 
-    static void declare(lw::TypeBuilder<Toast>& t) {
-        t.field("panel", &Toast::panel);
-        t.field("label", &Toast::label);
-        t.field("seconds", &Toast::seconds);
-        t.message("Show", &Toast::Show);
-        t.message("Hide", &Toast::Hide);
-    }
+    static void declare(lw::TypeBuilder<Toast>& t);
 };

@@ -1,8 +1,20 @@
 #include "ui/UIAnimation.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/gui/ScreenImage.h"
 
 LW_REGISTER_COMPONENT(UIAnimation);
+
+void UIAnimation::declare(lw::TypeBuilder<UIAnimation>& t) {
+    LW_FIELD(t, _target);
+    LW_FIELD(t, _loading);
+    LW_FIELD(t, delay);
+    LW_FIELD(t, sprites);
+    LW_FIELD(t, loop);
+    LW_FIELD(t, fromStart);
+    LW_FIELD(t, _spriteTarget);
+    t.message("AnimateTexture", &UIAnimation::AnimateTexture);
+}
 
 void UIAnimation::onFirstFrame() {
     // The own object stands in before the first frame is shown, so an

@@ -24,16 +24,7 @@ public:
     // Shows frame `number` (from 0) on the target's screen image at once.
     void ChangeTexture(int number);
 
-    static void declare(lw::TypeBuilder<UIAnimation>& t) {
-        t.field("_target", &UIAnimation::_target);
-        t.field("_loading", &UIAnimation::_loading);
-        t.field("delay", &UIAnimation::delay);
-        t.field("sprites", &UIAnimation::sprites);
-        t.field("loop", &UIAnimation::loop);
-        t.field("fromStart", &UIAnimation::fromStart);
-        t.field("_spriteTarget", &UIAnimation::_spriteTarget);
-        t.message("AnimateTexture", &UIAnimation::AnimateTexture);
-    }
+    static void declare(lw::TypeBuilder<UIAnimation>& t);
 
 private:
     lw::Sequence Play();

@@ -1,23 +1,24 @@
 #include "ui/UIAnimationForBetween.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/tween/Tween.h"
 #include "ui/UISlide.h"
 
 LW_REGISTER_COMPONENT(UIAnimationForBetween);
 
 void UIAnimationForBetween::declare(lw::TypeBuilder<UIAnimationForBetween>& t) {
-    t.field("xDir", &UIAnimationForBetween::xDir);
-    t.field("yDir", &UIAnimationForBetween::yDir);
-    t.field("left", &UIAnimationForBetween::left);
-    t.field("up", &UIAnimationForBetween::up);
-    t.field("scale", &UIAnimationForBetween::scale);
-    t.field("alphaFade", &UIAnimationForBetween::alphaFade);
-    t.field("time", &UIAnimationForBetween::time);
-    t.field("delay", &UIAnimationForBetween::delay);
-    t.field("_val", &UIAnimationForBetween::_val);
-    t.field("effectType", &UIAnimationForBetween::effectType);
-    t.field("loopType", &UIAnimationForBetween::loopType);
-    t.field("addValue", &UIAnimationForBetween::addValue);
+    LW_FIELD(t, xDir);
+    LW_FIELD(t, yDir);
+    LW_FIELD(t, left);
+    LW_FIELD(t, up);
+    LW_FIELD(t, scale);
+    LW_FIELD(t, alphaFade);
+    LW_FIELD(t, time);
+    LW_FIELD(t, delay);
+    LW_FIELD(t, _val);
+    LW_FIELD(t, effectType);
+    LW_FIELD(t, loopType);
+    LW_FIELD(t, addValue);
     t.message("CallStart", &UIAnimationForBetween::CallStart);
     t.message("Animate", &UIAnimationForBetween::Animate);
     t.message("ReverseAnimate", &UIAnimationForBetween::ReverseAnimate);

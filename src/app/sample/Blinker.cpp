@@ -1,5 +1,7 @@
 #include "app/sample/Blinker.h"
 
+#include "platform/core/FieldTraits.h"
+
 void Blinker::onFirstFrame() { invokeRepeating("Toggle", interval, interval); }
 
 void Blinker::Toggle() {
@@ -9,9 +11,9 @@ void Blinker::Toggle() {
 }
 
 void Blinker::declare(lw::TypeBuilder<Blinker>& t) {
-    t.field("target", &Blinker::target);
-    t.field("interval", &Blinker::interval).range(0, 3600);
-    t.field("toggles", &Blinker::toggles);
+    LW_FIELD(t, target);
+    LW_FIELD(t, interval).range(0, 3600);
+    LW_FIELD(t, toggles);
     t.message("Toggle", &Blinker::Toggle);
 }
 

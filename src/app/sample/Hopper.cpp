@@ -1,5 +1,7 @@
 #include "app/sample/Hopper.h"
 
+#include "platform/core/FieldTraits.h"
+
 // Started on every activation, because a deactivation stops it.
 void Hopper::onEnable() { startSequence(Hop()); }
 
@@ -15,9 +17,9 @@ lw::Sequence Hopper::Hop() {
 }
 
 void Hopper::declare(lw::TypeBuilder<Hopper>& t) {
-    t.field("height", &Hopper::height);
-    t.field("pause", &Hopper::pause);
-    t.field("hops", &Hopper::hops);
+    LW_FIELD(t, height);
+    LW_FIELD(t, pause);
+    LW_FIELD(t, hops);
 }
 
 LW_REGISTER_COMPONENT(Hopper);

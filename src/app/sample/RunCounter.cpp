@@ -1,5 +1,6 @@
 #include "app/sample/RunCounter.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/prefs/Prefs.h"
 
 void RunCounter::onCreate() {
@@ -8,8 +9,8 @@ void RunCounter::onCreate() {
 }
 
 void RunCounter::declare(lw::TypeBuilder<RunCounter>& t) {
-    t.field("key", &RunCounter::key);
-    t.field("runs", &RunCounter::runs);
+    LW_FIELD(t, key);
+    LW_FIELD(t, runs);
 }
 
 LW_REGISTER_COMPONENT(RunCounter);

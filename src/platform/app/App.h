@@ -19,6 +19,7 @@
 //
 // The App knows no game: it runs whatever content and scene it is given.
 #include "platform/core/World.h"
+#include "platform/core/StaticFields.h"
 #include "platform/input/InputBuilder.h"
 
 #include <cstdint>

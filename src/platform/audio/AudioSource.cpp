@@ -2,6 +2,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioService.h"
+#include "platform/core/FieldTraits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,14 @@
 namespace lw {
 
 LW_REGISTER_COMPONENT(AudioSource);
+
+void AudioSource::declare(TypeBuilder<AudioSource>& t) {
+    LW_FIELD(t, clip);
+    LW_FIELD(t, volume).range(0, 1);
+    LW_FIELD(t, loop);
+    LW_FIELD(t, pitch).range(0, 10);
+    LW_FIELD(t, playOnEnable);
+}
 
 namespace {
 // Beyond two octaves either way a loop is noise, and OpenAL's own limit is

@@ -40,13 +40,7 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-    static void declare(TypeBuilder<AudioSource>& t) {
-        t.field("clip", &AudioSource::clip);
-        t.field("volume", &AudioSource::volume).range(0, 1);
-        t.field("loop", &AudioSource::loop);
-        t.field("pitch", &AudioSource::pitch).range(0, 10);
-        t.field("playOnEnable", &AudioSource::playOnEnable);
-    }
+    static void declare(TypeBuilder<AudioSource>& t);
 
 private:
     friend class AudioService;

@@ -18,7 +18,6 @@
 //   LW_REGISTER_COMPONENT(Spinner);
 #include "platform/core/Component.h"
 #include "platform/core/FieldInfo.h"
-#include "platform/core/FieldTraits.h" // until every declare() body is in its .cpp
 
 #include <cassert>
 #include <cstddef>

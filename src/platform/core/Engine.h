@@ -8,7 +8,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Sequence.h"
-#include "platform/core/StaticFields.h" // until every declare() body is in its .cpp
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/math/Color.h"

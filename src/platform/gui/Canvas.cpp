@@ -1,5 +1,6 @@
 #include "platform/gui/Canvas.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/gui/CanvasButton.h"
 #include "platform/gui/CanvasElement.h"
 
@@ -8,6 +9,12 @@
 namespace lw {
 
 LW_REGISTER_COMPONENT(Canvas);
+
+void Canvas::declare(TypeBuilder<Canvas>& t) {
+    LW_FIELD(t, referenceSize);
+    LW_FIELD(t, scaleMode);
+    LW_FIELD(t, sortOrder);
+}
 
 float Canvas::scaleFactor(glm::vec2 reference, CanvasScaleMode mode, float screenWidth, float screenHeight) {
     if (reference.x <= 0.0f || reference.y <= 0.0f) return 0.0f;

@@ -40,11 +40,7 @@ public:
 
     static std::vector<Canvas*> allActive(const World& world);
 
-    static void declare(TypeBuilder<Canvas>& t) {
-        t.field("referenceSize", &Canvas::referenceSize);
-        t.field("scaleMode", &Canvas::scaleMode);
-        t.field("sortOrder", &Canvas::sortOrder);
-    }
+    static void declare(TypeBuilder<Canvas>& t);
 };
 
 } // namespace lw

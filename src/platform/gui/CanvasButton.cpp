@@ -1,5 +1,6 @@
 #include "platform/gui/CanvasButton.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/CanvasElement.h"
 #include "platform/input/Input.h"
@@ -7,6 +8,13 @@
 namespace lw {
 
 LW_REGISTER_COMPONENT(CanvasButton);
+
+void CanvasButton::declare(TypeBuilder<CanvasButton>& t) {
+    LW_FIELD(t, target);
+    LW_FIELD(t, operation);
+    LW_FIELD(t, argument);
+    t.message("click", &CanvasButton::click);
+}
 
 CanvasElement* CanvasButton::element() const { return get<CanvasElement>(); }
 

@@ -31,12 +31,7 @@ public:
     void onFrame() override;
     void onDisable() override { pressed_ = false; }
 
-    static void declare(TypeBuilder<CanvasButton>& t) {
-        t.field("target", &CanvasButton::target);
-        t.field("operation", &CanvasButton::operation);
-        t.field("argument", &CanvasButton::argument);
-        t.message("click", &CanvasButton::click);
-    }
+    static void declare(TypeBuilder<CanvasButton>& t);
 
 private:
     bool pressed_ = false;

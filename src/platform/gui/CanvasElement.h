@@ -44,10 +44,10 @@ public:
 protected:
     template <class T>
     static void declareElement(TypeBuilder<T>& t) {
-        t.field("anchor", &CanvasElement::anchor);
-        t.field("pivot", &CanvasElement::pivot);
-        t.field("size", &CanvasElement::size).range(0, 100000);
-        t.field("color", &CanvasElement::color);
+        LW_FIELD_OF(t, CanvasElement, anchor);
+        LW_FIELD_OF(t, CanvasElement, pivot);
+        LW_FIELD_OF(t, CanvasElement, size).range(0, 100000);
+        LW_FIELD_OF(t, CanvasElement, color);
     }
     // Position and scale of the object relative to the canvas object.
     glm::vec2 relativeScale() const;

@@ -1,5 +1,6 @@
 #include "platform/gui/ScreenImage.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/core/LiveList.h"
 
 #include "platform/input/Input.h"
@@ -10,6 +11,12 @@
 namespace lw {
 
 LW_REGISTER_COMPONENT(ScreenImage);
+
+void ScreenImage::declare(TypeBuilder<ScreenImage>& t) {
+    LW_FIELD(t, texture);
+    LW_FIELD(t, color);
+    LW_FIELD(t, pixelInset);
+}
 
 void ScreenImage::onEnable() { LiveList<ScreenImage>::add(this); }
 

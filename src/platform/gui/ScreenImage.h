@@ -63,11 +63,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-    static void declare(TypeBuilder<ScreenImage>& t) {
-        t.field("texture", &ScreenImage::texture);
-        t.field("color", &ScreenImage::color);
-        t.field("pixelInset", &ScreenImage::pixelInset);
-    }
+    static void declare(TypeBuilder<ScreenImage>& t);
 };
 
 } // namespace lw

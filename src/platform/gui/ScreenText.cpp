@@ -1,5 +1,6 @@
 #include "platform/gui/ScreenText.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/core/LiveList.h"
 
 #include <vector>
@@ -7,6 +8,17 @@
 namespace lw {
 
 LW_REGISTER_COMPONENT(ScreenText);
+
+void ScreenText::declare(TypeBuilder<ScreenText>& t) {
+    LW_FIELD(t, text);
+    LW_FIELD(t, fontSize).range(0, 1000);
+    LW_FIELD(t, font);
+    LW_FIELD(t, color);
+    LW_FIELD(t, pixelOffset);
+    LW_FIELD(t, anchor);
+    LW_FIELD(t, alignment);
+    LW_FIELD(t, lineSpacing).range(0, 10);
+}
 
 void ScreenText::onEnable() { LiveList<ScreenText>::add(this); }
 

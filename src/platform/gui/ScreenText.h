@@ -49,16 +49,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-    static void declare(TypeBuilder<ScreenText>& t) {
-        t.field("text", &ScreenText::text);
-        t.field("fontSize", &ScreenText::fontSize).range(0, 1000);
-        t.field("font", &ScreenText::font);
-        t.field("color", &ScreenText::color);
-        t.field("pixelOffset", &ScreenText::pixelOffset);
-        t.field("anchor", &ScreenText::anchor);
-        t.field("alignment", &ScreenText::alignment);
-        t.field("lineSpacing", &ScreenText::lineSpacing).range(0, 10);
-    }
+    static void declare(TypeBuilder<ScreenText>& t);
 
 private:
     mutable std::shared_ptr<const Font> font_;

@@ -1,5 +1,6 @@
 #include "platform/gui/StoreNotice.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 
@@ -8,6 +9,13 @@
 namespace lw {
 
 LW_REGISTER_COMPONENT(StoreNotice);
+
+void StoreNotice::declare(TypeBuilder<StoreNotice>& t) {
+    LW_FIELD(t, label);
+    LW_FIELD(t, backdrop);
+    LW_FIELD(t, seconds).range(0, 3600);
+    LW_FIELD(t, padding);
+}
 
 std::string StoreNotice::wrap(const std::string& text, const Font& font, float pixelSize, float maxWidth) {
     std::string out, line;

@@ -27,12 +27,7 @@ public:
     // word wider than the line stays whole.
     static std::string wrap(const std::string& text, const Font& font, float pixelSize, float maxWidth);
 
-    static void declare(TypeBuilder<StoreNotice>& t) {
-        t.field("label", &StoreNotice::label);
-        t.field("backdrop", &StoreNotice::backdrop);
-        t.field("seconds", &StoreNotice::seconds).range(0, 3600);
-        t.field("padding", &StoreNotice::padding);
-    }
+    static void declare(TypeBuilder<StoreNotice>& t);
 
 private:
     void layOut(); // wraps the text and fits the backdrop to the current screen

@@ -1,5 +1,6 @@
 #include "platform/gui/UIImage.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/render/TextureLibrary.h"
 
 #include <algorithm>
@@ -8,6 +9,13 @@
 namespace lw {
 
 LW_REGISTER_COMPONENT(UIImage);
+
+void UIImage::declare(TypeBuilder<UIImage>& t) {
+    declareElement(t);
+    LW_FIELD(t, picture);
+    LW_FIELD(t, fillAmount);
+    LW_FIELD(t, fillDirection);
+}
 
 namespace {
 float clampFill(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }

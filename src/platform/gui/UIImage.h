@@ -28,12 +28,7 @@ public:
     const Texture* pictureData() const;
     bool visible() const { return isActiveAndEnabled() && color.a > 0.0f && clampedFill() > 0.0f; }
 
-    static void declare(TypeBuilder<UIImage>& t) {
-        declareElement(t);
-        t.field("picture", &UIImage::picture);
-        t.field("fillAmount", &UIImage::fillAmount);
-        t.field("fillDirection", &UIImage::fillDirection);
-    }
+    static void declare(TypeBuilder<UIImage>& t);
 };
 
 } // namespace lw

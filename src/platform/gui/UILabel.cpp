@@ -1,10 +1,21 @@
 #include "platform/gui/UILabel.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <cmath>
 
 namespace lw {
 
 LW_REGISTER_COMPONENT(UILabel);
+
+void UILabel::declare(TypeBuilder<UILabel>& t) {
+    declareElement(t);
+    LW_FIELD(t, text);
+    LW_FIELD(t, fontSize).range(0, 1000);
+    LW_FIELD(t, font);
+    LW_FIELD(t, textAnchor);
+    LW_FIELD(t, lineSpacing).range(0, 10);
+}
 
 const Font& UILabel::fontData() const {
     if (!font_ || fontName_ != font) {

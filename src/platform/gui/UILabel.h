@@ -26,14 +26,7 @@ public:
     const Font& fontData() const;
     bool visible() const { return isActiveAndEnabled() && !text.empty() && color.a > 0.0f; }
 
-    static void declare(TypeBuilder<UILabel>& t) {
-        declareElement(t);
-        t.field("text", &UILabel::text);
-        t.field("fontSize", &UILabel::fontSize).range(0, 1000);
-        t.field("font", &UILabel::font);
-        t.field("textAnchor", &UILabel::textAnchor);
-        t.field("lineSpacing", &UILabel::lineSpacing).range(0, 10);
-    }
+    static void declare(TypeBuilder<UILabel>& t);
 
 private:
     mutable std::shared_ptr<const Font> font_;

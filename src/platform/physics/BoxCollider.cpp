@@ -1,5 +1,7 @@
 #include "platform/physics/BoxCollider.h"
 
+#include "platform/core/FieldTraits.h"
+
 namespace lw {
 
 ColliderShape BoxCollider::shapeAt(const glm::vec3& position, const glm::quat& rotation,
@@ -8,5 +10,10 @@ ColliderShape BoxCollider::shapeAt(const glm::vec3& position, const glm::quat& r
 }
 
 LW_REGISTER_COMPONENT(BoxCollider);
+
+void BoxCollider::declare(TypeBuilder<BoxCollider>& t) {
+    Collider::declare(t);
+    LW_FIELD(t, size).range(0, 100000);
+}
 
 } // namespace lw

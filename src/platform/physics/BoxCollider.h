@@ -12,10 +12,7 @@ public:
 
     glm::vec3 size{1.0f};
 
-    static void declare(TypeBuilder<BoxCollider>& t) {
-        Collider::declare(t);
-        t.field("size", &BoxCollider::size).range(0, 100000);
-    }
+    static void declare(TypeBuilder<BoxCollider>& t);
 
     ColliderShape shapeAt(const glm::vec3& position, const glm::quat& rotation,
                           const glm::vec3& scale) const override;

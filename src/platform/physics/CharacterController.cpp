@@ -1,5 +1,6 @@
 #include "platform/physics/CharacterController.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -57,5 +58,13 @@ void CharacterController::move(const glm::vec3& delta) {
 }
 
 LW_REGISTER_COMPONENT(CharacterController);
+
+void CharacterController::declare(TypeBuilder<CharacterController>& t) {
+    LW_FIELD(t, center).range(-100000, 100000);
+    LW_FIELD(t, height).range(0, 1000);
+    LW_FIELD(t, radius).range(0, 1000);
+    LW_FIELD(t, stepOffset).range(0, 1000);
+    LW_FIELD(t, skinWidth).range(0, 10);
+}
 
 } // namespace lw

@@ -19,13 +19,7 @@ public:
     float stepOffset = 0.3f;
     float skinWidth = 0.08f; // feet this close above a support still stand on it
 
-    static void declare(TypeBuilder<CharacterController>& t) {
-        t.field("center", &CharacterController::center).range(-100000, 100000);
-        t.field("height", &CharacterController::height).range(0, 1000);
-        t.field("radius", &CharacterController::radius).range(0, 1000);
-        t.field("stepOffset", &CharacterController::stepOffset).range(0, 1000);
-        t.field("skinWidth", &CharacterController::skinWidth).range(0, 10);
-    }
+    static void declare(TypeBuilder<CharacterController>& t);
 
     // Moves by a world-space displacement; afterwards isGrounded() tells whether
     // this move ended standing on something.

@@ -22,8 +22,8 @@ public:
     // Shared fields of every collider type; each type's declare() calls this.
     template <class T>
     static void declare(TypeBuilder<T>& t) {
-        t.field("center", &Collider::center).range(-100000, 100000);
-        t.field("isTrigger", &Collider::isTrigger);
+        LW_FIELD_OF(t, Collider, center).range(-100000, 100000);
+        LW_FIELD_OF(t, Collider, isTrigger);
     }
 
     // The shape where the object's transform puts it now.

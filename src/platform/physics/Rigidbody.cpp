@@ -1,5 +1,6 @@
 #include "platform/physics/Rigidbody.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -271,5 +272,13 @@ void Rigidbody::step(float dt, const glm::vec3& gravity) {
 }
 
 LW_REGISTER_COMPONENT(Rigidbody);
+
+void Rigidbody::declare(TypeBuilder<Rigidbody>& t) {
+    LW_FIELD(t, isKinematic);
+    LW_FIELD(t, mass).range(0, 1000000);
+    LW_FIELD(t, useGravity);
+    LW_FIELD(t, drag).range(0, 1000);
+    LW_FIELD(t, angularDrag).range(0, 1000);
+}
 
 } // namespace lw

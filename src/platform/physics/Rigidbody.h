@@ -37,13 +37,7 @@ public:
     float drag = 0.0f;        // linear damping per second
     float angularDrag = 0.05f;
 
-    static void declare(TypeBuilder<Rigidbody>& t) {
-        t.field("isKinematic", &Rigidbody::isKinematic);
-        t.field("mass", &Rigidbody::mass).range(0, 1000000);
-        t.field("useGravity", &Rigidbody::useGravity);
-        t.field("drag", &Rigidbody::drag).range(0, 1000);
-        t.field("angularDrag", &Rigidbody::angularDrag).range(0, 1000);
-    }
+    static void declare(TypeBuilder<Rigidbody>& t);
 
     glm::vec3 velocity() const { return velocity_; }
     void setVelocity(const glm::vec3& v);

@@ -1,5 +1,7 @@
 #include "platform/physics/SphereCollider.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,5 +14,10 @@ ColliderShape SphereCollider::shapeAt(const glm::vec3& position, const glm::quat
 }
 
 LW_REGISTER_COMPONENT(SphereCollider);
+
+void SphereCollider::declare(TypeBuilder<SphereCollider>& t) {
+    Collider::declare(t);
+    LW_FIELD(t, radius).range(0, 10000);
+}
 
 } // namespace lw

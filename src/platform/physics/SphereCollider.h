@@ -10,10 +10,7 @@ public:
 
     float radius = 0.5f;
 
-    static void declare(TypeBuilder<SphereCollider>& t) {
-        Collider::declare(t);
-        t.field("radius", &SphereCollider::radius).range(0, 10000);
-    }
+    static void declare(TypeBuilder<SphereCollider>& t);
 
     ColliderShape shapeAt(const glm::vec3& position, const glm::quat& rotation,
                           const glm::vec3& scale) const override;

@@ -1,5 +1,6 @@
 #include "platform/render/AmbienceZone.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/core/LiveList.h"
 
 #include "platform/render/Camera.h"
@@ -12,6 +13,20 @@
 namespace lw {
 
 LW_REGISTER_COMPONENT(AmbienceZone);
+
+void AmbienceZone::declare(TypeBuilder<AmbienceZone>& t) {
+    LW_FIELD(t, length).range(-100000, 100000);
+    LW_FIELD(t, halfWidth).range(0, 100000);
+    LW_FIELD(t, halfHeight).range(0, 100000);
+    LW_FIELD(t, skyColor);
+    LW_FIELD(t, fogColor);
+    LW_FIELD(t, fogStart).range(0, 100000);
+    LW_FIELD(t, fogEnd).range(0, 100000);
+    LW_FIELD(t, lightColor);
+    LW_FIELD(t, lightIntensity).range(0, 10);
+    LW_FIELD(t, ambientColor);
+    LW_FIELD(t, blendTime).range(0, 60);
+}
 
 namespace {
 // Per world: the frame a zone last acted in (one zone per frame) and whether

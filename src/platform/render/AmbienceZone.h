@@ -38,19 +38,7 @@ public:
     void onDisable() override;
     void onLateFrame() override;
 
-    static void declare(TypeBuilder<AmbienceZone>& t) {
-        t.field("length", &AmbienceZone::length).range(-100000, 100000);
-        t.field("halfWidth", &AmbienceZone::halfWidth).range(0, 100000);
-        t.field("halfHeight", &AmbienceZone::halfHeight).range(0, 100000);
-        t.field("skyColor", &AmbienceZone::skyColor);
-        t.field("fogColor", &AmbienceZone::fogColor);
-        t.field("fogStart", &AmbienceZone::fogStart).range(0, 100000);
-        t.field("fogEnd", &AmbienceZone::fogEnd).range(0, 100000);
-        t.field("lightColor", &AmbienceZone::lightColor);
-        t.field("lightIntensity", &AmbienceZone::lightIntensity).range(0, 10);
-        t.field("ambientColor", &AmbienceZone::ambientColor);
-        t.field("blendTime", &AmbienceZone::blendTime).range(0, 60);
-    }
+    static void declare(TypeBuilder<AmbienceZone>& t);
 };
 
 } // namespace lw

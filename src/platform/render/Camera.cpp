@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/core/LiveList.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -10,6 +11,16 @@
 namespace lw {
 
 LW_REGISTER_COMPONENT(Camera);
+
+void Camera::declare(TypeBuilder<Camera>& t) {
+    LW_FIELD(t, fieldOfView).range(1, 179);
+    LW_FIELD(t, nearClip).range(0.001, 10000);
+    LW_FIELD(t, farClip).range(0.01, 1000000);
+    LW_FIELD(t, backgroundColor);
+    LW_FIELD(t, layerCullDistances);
+    LW_FIELD(t, depth).range(-100, 100);
+    LW_FIELD(t, isMain);
+}
 
 void Camera::onEnable() { LiveList<Camera>::add(this); }
 

@@ -67,15 +67,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-    static void declare(TypeBuilder<Camera>& t) {
-        t.field("fieldOfView", &Camera::fieldOfView).range(1, 179);
-        t.field("nearClip", &Camera::nearClip).range(0.001, 10000);
-        t.field("farClip", &Camera::farClip).range(0.01, 1000000);
-        t.field("backgroundColor", &Camera::backgroundColor);
-        t.field("layerCullDistances", &Camera::layerCullDistances);
-        t.field("depth", &Camera::depth).range(-100, 100);
-        t.field("isMain", &Camera::isMain);
-    }
+    static void declare(TypeBuilder<Camera>& t);
 };
 
 } // namespace lw

@@ -1,5 +1,6 @@
 #include "platform/render/Light.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/core/LiveList.h"
 
 #include <algorithm>
@@ -7,6 +8,16 @@
 namespace lw {
 
 LW_REGISTER_COMPONENT(DirectionalLight);
+
+void DirectionalLight::declare(TypeBuilder<DirectionalLight>& t) {
+    LW_FIELD(t, color);
+    LW_FIELD(t, intensity);
+    LW_FIELD(t, ambientColor);
+    LW_FIELD(t, fog);
+    LW_FIELD(t, fogColor);
+    LW_FIELD(t, fogStart);
+    LW_FIELD(t, fogEnd);
+}
 
 glm::vec3 DirectionalLight::direction() const { return glm::normalize(transform().forward()); }
 

@@ -39,15 +39,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-    static void declare(TypeBuilder<DirectionalLight>& t) {
-        t.field("color", &DirectionalLight::color);
-        t.field("intensity", &DirectionalLight::intensity);
-        t.field("ambientColor", &DirectionalLight::ambientColor);
-        t.field("fog", &DirectionalLight::fog);
-        t.field("fogColor", &DirectionalLight::fogColor);
-        t.field("fogStart", &DirectionalLight::fogStart);
-        t.field("fogEnd", &DirectionalLight::fogEnd);
-    }
+    static void declare(TypeBuilder<DirectionalLight>& t);
 };
 
 } // namespace lw

@@ -1,5 +1,6 @@
 #include "platform/render/LightFlasher.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/core/WorldService.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -9,6 +10,12 @@
 namespace lw {
 
 LW_REGISTER_COMPONENT(LightFlasher);
+
+void LightFlasher::declare(TypeBuilder<LightFlasher>& t) {
+    LW_FIELD(t, period).range(0, 3600);
+    LW_FIELD(t, duty).range(0, 1);
+    LW_FIELD(t, phase).range(-3600, 3600);
+}
 
 // Every enabled flasher of a world with its next switch time, in two arrays
 // side by side so the per-frame scan reads one contiguous run of times.

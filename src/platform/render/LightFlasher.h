@@ -28,11 +28,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-    static void declare(TypeBuilder<LightFlasher>& t) {
-        t.field("period", &LightFlasher::period).range(0, 3600);
-        t.field("duty", &LightFlasher::duty).range(0, 1);
-        t.field("phase", &LightFlasher::phase).range(-3600, 3600);
-    }
+    static void declare(TypeBuilder<LightFlasher>& t);
 
 private:
     friend class LightFlasherSchedule;

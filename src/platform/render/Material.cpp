@@ -73,4 +73,12 @@ Json FieldTraits<MaterialSlot>::save(const MaterialSlot& v, const DumpContext& c
     return FieldTraits<Material>::save(v.get(), ctx);
 }
 
+void Material::declare(StructBuilder<Material>& s) {
+    LW_FIELD(s, color);
+    LW_FIELD(s, texture);
+    LW_FIELD(s, mainTextureOffset);
+    LW_FIELD(s, mainTextureScale);
+    LW_FIELD(s, shader);
+}
+
 } // namespace lw

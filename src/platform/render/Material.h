@@ -6,7 +6,7 @@
 //
 //   renderer->sharedMaterial().color = red;  // every renderer sharing it
 //   renderer->material().color = red;        // this renderer only
-#include "platform/core/FieldTraits.h" // until every declare() body is in its .cpp
+#include "platform/core/FieldInfo.h"
 #include "platform/math/Color.h"
 
 #include <glm/glm.hpp>
@@ -29,13 +29,7 @@ struct Material {
 
     friend bool operator==(const Material&, const Material&) = default;
 
-    static void declare(StructBuilder<Material>& s) {
-        s.field("color", &Material::color);
-        s.field("texture", &Material::texture);
-        s.field("mainTextureOffset", &Material::mainTextureOffset);
-        s.field("mainTextureScale", &Material::mainTextureScale);
-        s.field("shader", &Material::shader);
-    }
+    static void declare(StructBuilder<Material>& s);
 };
 
 // One material place of a renderer: the shared material until the renderer

@@ -1,11 +1,19 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <cassert>
 #include <string>
 
 namespace lw {
 
 LW_REGISTER_COMPONENT(MeshRenderer);
+
+void MeshRenderer::declare(TypeBuilder<MeshRenderer>& t) {
+    LW_FIELD(t, mesh);
+    LW_FIELD(t, materials);
+    LW_FIELD(t, order);
+}
 
 // Scene data may give fewer materials than code expects (a body colour on the
 // second material): report it once and carry on with plain default materials.

@@ -31,11 +31,7 @@ public:
     Color tint() const override;
     void setTint(const Color& c) override;
 
-    static void declare(TypeBuilder<MeshRenderer>& t) {
-        t.field("mesh", &MeshRenderer::mesh);
-        t.field("materials", &MeshRenderer::materials);
-        t.field("order", &MeshRenderer::order);
-    }
+    static void declare(TypeBuilder<MeshRenderer>& t);
 
 private:
     void ensureSlot(int index);

@@ -1,5 +1,6 @@
 #include "platform/render/ParticleBurst.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/core/LiveList.h"
 
 #include <glm/gtc/constants.hpp>
@@ -10,6 +11,16 @@
 namespace lw {
 
 LW_REGISTER_COMPONENT(ParticleBurst);
+
+void ParticleBurst::declare(TypeBuilder<ParticleBurst>& t) {
+    LW_FIELD(t, style);
+    LW_FIELD(t, custom);
+    LW_FIELD(t, scale).range(0, 1000);
+    LW_FIELD(t, playOnEnable);
+    LW_FIELD(t, followObject);
+    t.message("play", &ParticleBurst::play);
+    t.message("clear", &ParticleBurst::clear);
+}
 
 namespace {
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
@@ -147,5 +158,22 @@ void ParticleBurst::onDisable() {
 }
 
 void ParticleBurst::onFrame() { step(world().clock().deltaTime); }
+
+void BurstSettings::declare(StructBuilder<BurstSettings>& s) {
+    LW_FIELD(s, count).range(0, 10000);
+    LW_FIELD(s, speed).range(-1000, 1000);
+    LW_FIELD(s, speedSpread).range(0, 1);
+    LW_FIELD(s, spread).range(0, 180);
+    LW_FIELD(s, direction);
+    LW_FIELD(s, lifetime).range(0, 60);
+    LW_FIELD(s, lifetimeSpread).range(0, 1);
+    LW_FIELD(s, startSize).range(0, 100);
+    LW_FIELD(s, endSize).range(0, 100);
+    LW_FIELD(s, startColor);
+    LW_FIELD(s, endColor);
+    LW_FIELD(s, colorOverLife);
+    LW_FIELD(s, gravity).range(-1000, 1000);
+    LW_FIELD(s, drag).range(0, 100);
+}
 
 } // namespace lw

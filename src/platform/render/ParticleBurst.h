@@ -37,22 +37,7 @@ struct BurstSettings {
     float gravity = 9.8f;          // downward acceleration (negative floats up)
     float drag = 1.0f;             // speed falls as e^(-drag x seconds)
 
-    static void declare(StructBuilder<BurstSettings>& s) {
-        s.field("count", &BurstSettings::count).range(0, 10000);
-        s.field("speed", &BurstSettings::speed).range(-1000, 1000);
-        s.field("speedSpread", &BurstSettings::speedSpread).range(0, 1);
-        s.field("spread", &BurstSettings::spread).range(0, 180);
-        s.field("direction", &BurstSettings::direction);
-        s.field("lifetime", &BurstSettings::lifetime).range(0, 60);
-        s.field("lifetimeSpread", &BurstSettings::lifetimeSpread).range(0, 1);
-        s.field("startSize", &BurstSettings::startSize).range(0, 100);
-        s.field("endSize", &BurstSettings::endSize).range(0, 100);
-        s.field("startColor", &BurstSettings::startColor);
-        s.field("endColor", &BurstSettings::endColor);
-        s.field("colorOverLife", &BurstSettings::colorOverLife);
-        s.field("gravity", &BurstSettings::gravity).range(-1000, 1000);
-        s.field("drag", &BurstSettings::drag).range(0, 100);
-    }
+    static void declare(StructBuilder<BurstSettings>& s);
 };
 
 class ParticleBurst : public Component {
@@ -99,15 +84,7 @@ public:
     // Moves the particles on by dt seconds (the frame step calls it with the game frame time).
     void step(float dt);
 
-    static void declare(TypeBuilder<ParticleBurst>& t) {
-        t.field("style", &ParticleBurst::style);
-        t.field("custom", &ParticleBurst::custom);
-        t.field("scale", &ParticleBurst::scale).range(0, 1000);
-        t.field("playOnEnable", &ParticleBurst::playOnEnable);
-        t.field("followObject", &ParticleBurst::followObject);
-        t.message("play", &ParticleBurst::play);
-        t.message("clear", &ParticleBurst::clear);
-    }
+    static void declare(TypeBuilder<ParticleBurst>& t);
 
 private:
     float random();

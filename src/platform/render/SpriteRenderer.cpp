@@ -1,10 +1,20 @@
 #include "platform/render/SpriteRenderer.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/render/TextureLibrary.h"
 
 namespace lw {
 
 LW_REGISTER_COMPONENT(SpriteRenderer);
+
+void SpriteRenderer::declare(TypeBuilder<SpriteRenderer>& t) {
+    LW_FIELD(t, sprite);
+    LW_FIELD(t, color);
+    LW_FIELD(t, flipX);
+    LW_FIELD(t, flipY);
+    LW_FIELD(t, order);
+    LW_FIELD(t, pixelsPerUnit);
+}
 
 Rect SpriteRenderer::localRect() const {
     if (sprite.empty() || !(pixelsPerUnit > 0.0f)) return {};

@@ -34,14 +34,7 @@ public:
     Color tint() const override { return color; }
     void setTint(const Color& c) override { color = c; }
 
-    static void declare(TypeBuilder<SpriteRenderer>& t) {
-        t.field("sprite", &SpriteRenderer::sprite);
-        t.field("color", &SpriteRenderer::color);
-        t.field("flipX", &SpriteRenderer::flipX);
-        t.field("flipY", &SpriteRenderer::flipY);
-        t.field("order", &SpriteRenderer::order);
-        t.field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit);
-    }
+    static void declare(TypeBuilder<SpriteRenderer>& t);
 };
 
 } // namespace lw

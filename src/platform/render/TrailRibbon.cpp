@@ -1,5 +1,6 @@
 #include "platform/render/TrailRibbon.h"
 
+#include "platform/core/FieldTraits.h"
 #include "platform/core/LiveList.h"
 
 #include <algorithm>
@@ -7,6 +8,17 @@
 namespace lw {
 
 LW_REGISTER_COMPONENT(TrailRibbon);
+
+void TrailRibbon::declare(TypeBuilder<TrailRibbon>& t) {
+    LW_FIELD(t, emitting);
+    LW_FIELD(t, width).range(0, 100);
+    LW_FIELD(t, lifetime).range(0, 60);
+    LW_FIELD(t, minDistance).range(0, 100);
+    LW_FIELD(t, offset);
+    LW_FIELD(t, startColor);
+    LW_FIELD(t, endColor);
+    t.message("clear", &TrailRibbon::clear);
+}
 
 void TrailRibbon::step(float dt) {
     if (!(dt >= 0.0f)) dt = 0.0f;

@@ -55,16 +55,7 @@ public:
     // Ages the points by dt and follows the object (the late step calls it with the game frame time).
     void step(float dt);
 
-    static void declare(TypeBuilder<TrailRibbon>& t) {
-        t.field("emitting", &TrailRibbon::emitting);
-        t.field("width", &TrailRibbon::width).range(0, 100);
-        t.field("lifetime", &TrailRibbon::lifetime).range(0, 60);
-        t.field("minDistance", &TrailRibbon::minDistance).range(0, 100);
-        t.field("offset", &TrailRibbon::offset);
-        t.field("startColor", &TrailRibbon::startColor);
-        t.field("endColor", &TrailRibbon::endColor);
-        t.message("clear", &TrailRibbon::clear);
-    }
+    static void declare(TypeBuilder<TrailRibbon>& t);
 
 private:
     std::deque<Point> points_;

@@ -1,8 +1,15 @@
 #include "platform/tween/ScreenFade.h"
 
+#include "platform/core/FieldTraits.h"
+
 namespace lw {
 
 LW_REGISTER_COMPONENT(ScreenFade);
+
+void ScreenFade::declare(TypeBuilder<ScreenFade>& t) {
+    LW_FIELD(t, color);
+    LW_FIELD(t, opacity);
+}
 
 namespace {
 // A checked reference: it reads as empty once the layer's scene is gone.

@@ -28,10 +28,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-    static void declare(TypeBuilder<ScreenFade>& t) {
-        t.field("color", &ScreenFade::color);
-        t.field("opacity", &ScreenFade::opacity);
-    }
+    static void declare(TypeBuilder<ScreenFade>& t);
 };
 
 } // namespace lw

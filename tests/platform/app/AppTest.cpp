@@ -6,6 +6,7 @@
 #include "platform/backends/Backend.h"
 #include "platform/core/Content.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/MemoryPrefStore.h"

@@ -1,5 +1,7 @@
 #include "Probe.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -197,7 +199,7 @@ public:
         lw::Object* o = world().find(lookFor);
         sawActive = o && o->activeInScene();
     }
-    static void declare(lw::TypeBuilder<Looker>& t) { t.field("lookFor", &Looker::lookFor); }
+    static void declare(lw::TypeBuilder<Looker>& t) { LW_FIELD(t, lookFor); }
 };
 LW_REGISTER_COMPONENT(Looker);
 

@@ -44,12 +44,7 @@ public:
     void Ping() { Journal::add(label + ".ping"); }
     void Say(const std::string& what) { Journal::add(label + ".say:" + what); }
 
-    static void declare(lw::TypeBuilder<Probe>& t) {
-        t.field("label", &Probe::label);
-        t.field("frames", &Probe::frames);
-        t.message("Ping", &Probe::Ping);
-        t.message("Say", &Probe::Say);
-    }
+    static void declare(lw::TypeBuilder<Probe>& t);
 };
 
 // Journals only what a component without per-frame hooks can see.
@@ -58,10 +53,7 @@ public:
     std::string label = "q";
     void onCreate() override { Journal::add(label + ".create"); }
     void Ping() { Journal::add(label + ".ping"); }
-    static void declare(lw::TypeBuilder<QuietProbe>& t) {
-        t.field("label", &QuietProbe::label);
-        t.message("Ping", &QuietProbe::Ping);
-    }
+    static void declare(lw::TypeBuilder<QuietProbe>& t);
 };
 
 inline Probe* addProbe(lw::Object* o, const std::string& label) {

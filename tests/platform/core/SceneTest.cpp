@@ -1,6 +1,7 @@
 #include "Probe.h"
 
 #include "platform/core/Dump.h"
+#include "platform/core/FieldTraits.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,8 @@ struct Record {
     int kind = 0;
     float length = 1.0f;
     static void declare(lw::StructBuilder<Record>& s) {
-        s.field("kind", &Record::kind);
-        s.field("length", &Record::length);
+        LW_FIELD(s, kind);
+        LW_FIELD(s, length);
     }
 };
 
@@ -31,16 +32,16 @@ public:
     std::vector<Record> records;
     std::vector<lw::ObjectRef> targets;
     static void declare(lw::TypeBuilder<Holder>& t) {
-        t.field("target", &Holder::target);
-        t.field("probe", &Holder::probe);
-        t.field("prefab", &Holder::prefab);
-        t.field("list", &Holder::list);
-        t.field("mode", &Holder::mode);
-        t.field("tint", &Holder::tint);
-        t.field("offset", &Holder::offset);
-        t.field("turn", &Holder::turn);
-        t.field("records", &Holder::records);
-        t.field("targets", &Holder::targets);
+        LW_FIELD(t, target);
+        LW_FIELD(t, probe);
+        LW_FIELD(t, prefab);
+        LW_FIELD(t, list);
+        LW_FIELD(t, mode);
+        LW_FIELD(t, tint);
+        LW_FIELD(t, offset);
+        LW_FIELD(t, turn);
+        LW_FIELD(t, records);
+        LW_FIELD(t, targets);
     }
 };
 LW_REGISTER_COMPONENT(Holder);

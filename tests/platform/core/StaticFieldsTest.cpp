@@ -1,5 +1,7 @@
 #include "platform/core/Engine.h"
 
+#include "platform/core/StaticFields.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,5 +1,7 @@
 #include "Probe.h"
 
+#include "platform/core/FieldTraits.h"
+
 #include <gtest/gtest.h>
 
 namespace {

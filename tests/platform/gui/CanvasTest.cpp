@@ -1,4 +1,5 @@
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/CanvasButton.h"
 #include "platform/gui/GuiDrawList.h"

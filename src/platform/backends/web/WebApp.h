@@ -28,6 +28,7 @@
 #include "platform/backends/web/FramePacer.h"
 #include "platform/backends/web/TapEcho.h"
 #include "platform/backends/web/WebInput.h"
+#include "platform/core/StaticFields.h"
 #include "platform/gui/ScreenArea.h"
 
 struct EmscriptenVisibilityChangeEvent;
