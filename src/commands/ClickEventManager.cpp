@@ -156,8 +156,7 @@ void ClickEventManager::onFirstFrame() {
 void ClickEventManager::TakeClickLock() {
     GUIClickEvent* events = _events.get();
     if (!events) return; // no screen buttons in this scene: nothing to hold back
-    events->clickedNow = true;
-    events->AfterClick();
+    events->TakeLock();
 }
 
 void ClickEventManager::CheckGUIClick(const std::optional<std::string>& clickedGUI) {

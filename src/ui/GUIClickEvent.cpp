@@ -96,6 +96,11 @@ void GUIClickEvent::report(const std::string& name) {
 
 void GUIClickEvent::AfterClick() { invoke("After1", clickLockSeconds); }
 
+void GUIClickEvent::TakeLock() {
+    clickedNow = true;
+    AfterClick();
+}
+
 void GUIClickEvent::After1() { clickedNow = false; }
 
 // ---- press -----------------------------------------------------------------------------
@@ -191,10 +196,7 @@ void GUIClickEvent::OnFingerorMouseUp(glm::vec2 position) {
     // name to the command table.
     ButtonBinding* binding = clicked ? pressedBinding() : nullptr;
     if (binding) {
-        if (binding->takeLock) {
-            clickedNow = true;
-            AfterClick();
-        }
+        if (binding->takeLock) TakeLock();
         binding->Click();
     } else if (clicked)
         report(*clicked);

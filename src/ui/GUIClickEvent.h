@@ -53,6 +53,8 @@ public:
 
     // The click lock is released one second of game time later.
     void AfterClick();
+    // Sets the click lock now; AfterClick releases it a second of game time later.
+    void TakeLock();
     void After1();
 
     // The press at a screen point (pixels, origin bottom-left).

@@ -22,6 +22,18 @@ EM_JS(int, lw_wa_open, (), {
     }
     audio.master = audio.ctx.createGain();
     audio.master.connect(audio.ctx.destination);
+    // Stops and lets go of a voice's source; its late "ended" event is dropped.
+    audio.halt = function(v) {
+        if (!v.source) return;
+        v.source.onended = null;
+        try {
+            v.source.stop();
+        } catch (e) {
+        }
+        v.source.disconnect();
+        v.source = null;
+        v.playing = false;
+    };
     // For the browser test and the console: how many voices are sounding, by
     // a name that survives the release build's minifier.
     Module["lanewayAudioPlaying"] = function() {
@@ -52,29 +64,14 @@ EM_JS(void, lw_wa_voice, (double id), {
 EM_JS(void, lw_wa_stop_source, (double id), {
     var audio = Module["lwAudio"];
     var v = audio && audio.voices[id];
-    if (!v || !v.source) return;
-    v.source.onended = null;
-    try {
-        v.source.stop();
-    } catch (e) {
-    }
-    v.source.disconnect();
-    v.source = null;
-    v.playing = false;
+    if (v) audio.halt(v);
 });
 
 EM_JS(void, lw_wa_drop_voice, (double id), {
     var audio = Module["lwAudio"];
     var v = audio && audio.voices[id];
     if (!v) return;
-    if (v.source) {
-        v.source.onended = null;
-        try {
-            v.source.stop();
-        } catch (e) {
-        }
-        v.source.disconnect();
-    }
+    audio.halt(v);
     v.gain.disconnect();
     delete audio.voices[id];
 });
@@ -101,14 +98,7 @@ EM_JS(void, lw_wa_play, (double id, double clipId, float gain, float rate, int l
     var v = audio && audio.voices[id];
     var buffer = audio && audio.buffers[clipId];
     if (!v || !buffer) return;
-    if (v.source) {
-        v.source.onended = null;
-        try {
-            v.source.stop();
-        } catch (e) {
-        }
-        v.source.disconnect();
-    }
+    audio.halt(v);
     var source = audio.ctx.createBufferSource();
     source.buffer = buffer;
     source.loop = !!loop;
