@@ -86,13 +86,18 @@ private:
         std::vector<lw::ObjectRef> idle;
     };
 
-    void layChunk(const EndlessChunk& chunk, bool mirrored, float fromZ);
+    void layItems(const std::vector<ChunkItem>& items, bool mirrored, float fromZ, std::vector<Live>& into);
+    void laySegment();
     lw::Object* take(const lw::Template* source);
-    void giveBack(Live& live);
+    // The object goes back to its pool, unless it is on its way out (a
+    // picked-up boost, a knocked-away board): then the pool forgets it.
+    void giveBack(const Live& live);
     void reset(lw::Object& o, const ChunkItem& item, const glm::vec3& at);
+    size_t poolOf(const lw::Template* source);
     void recycleSegments(float carZ);
     void shiftWorld(float by);
-    float carZ() const;
+    // The car's moving root, or null (tests drive advance() by hand).
+    lw::Object* carRoot() const;
     void applySpeed();
     void fail(const std::string& why);
 
@@ -101,11 +106,13 @@ private:
     ChunkPicker picker_;
     float startZ_ = 0.0f;     // world z of the start when the road began, before any shift
     double shifted_ = 0.0;    // how far the world has been moved back
-    float nextChunkZ_ = 0.0f; // world z where the next chunk begins
+    float lastCarZ_ = 0.0f;   // the car's world z at the last advance()
+    ChunkPicker::Pick next_;  // the chunk to lay next
     size_t chunksLaid_ = 0;
     std::vector<std::string> recent_; // the last chunks laid, for messages
-    std::vector<lw::ObjectRef> segments_; // oldest first
+    std::vector<Live> segments_;          // oldest first
     float firstSegmentZ_ = 0.0f;          // world z where segments_[0] begins
     std::vector<Pool> pools_;
-    std::vector<Live> live_;
+    std::vector<Live> live_;  // chunk objects, taken back once behind the car
+    std::vector<Live> fixed_; // the lead-in (the start gate, the police): kept for the whole run
 };
