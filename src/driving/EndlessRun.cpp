@@ -3,6 +3,7 @@
 #include "driving/EndlessRoad.h"
 #include "driving/GameManager.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/StaticFields.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/ProgressRecord.h"
 #include "progress/RunBests.h"
