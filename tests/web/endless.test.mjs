@@ -104,6 +104,16 @@ test('a fresh store: mission 1 won, the endless road driven to its end, its best
     throw new Error(`the ${kind} run did not end; the page said:\n${log()}`);
   };
   const stored = (key) => page.evaluate((k) => localStorage.getItem('laneway:' + k), key);
+  // Waits until the store holds `value` under `key` (the game writes it a
+  // step after the line that announces it).
+  const waitForStored = async (key, value, timeout = 30000) => {
+    const end = Date.now() + timeout;
+    while (Date.now() < end) {
+      if ((await stored(key)) === value) return;
+      await page.waitForTimeout(50);
+    }
+    assert.equal(await stored(key), value, `${key} in the store\n${log()}`);
+  };
   const toThemePage = async () => {
     await waitForLine('[progress] start-up opens "Menu"', 30000);
     await press(400, 422, '[ui] MenuPlay');
@@ -128,7 +138,7 @@ test('a fresh store: mission 1 won, the endless road driven to its end, its best
       await swipe(dx, dy);
     }
     await waitForLine('EndTrigger', 120000);
-    assert.equal(await stored('Theme1UnlockedLevels'), 'i:1', 'mission 1 won\n' + log());
+    await waitForStored('Theme1UnlockedLevels', 'i:1'); // mission 1 won: its win step records it
     await press(400, 400, '[ui] next');
     await waitForLine('loading screen opens "Garage"', 30000);
 
