@@ -108,5 +108,32 @@ TEST_F(EndlessJourney, TheDailyRoadIsTheDaysRoadAndKeepsTheDaysBest) {
     EXPECT_EQ(prefs->getString("DailyBests", "?"), "20813:" + std::to_string(fields.value("score", 0)));
 }
 
+// The roads straight from the command line, as the README shows them.
+TEST_F(EndlessJourney, SetReachesBothRoadsAndRefusesADayOutOfRange) {
+    struct Case {
+        const char* sets;
+        int theme;
+        const char* road;
+    };
+    const Case cases[] = {{"--set selectedRoad=endless --set selectedThemeNumber=2", 2, "endless"},
+                          {"--set selectedRoad=daily --set dailyDay=20814", 1, "daily"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sets);
+        const RunResult r = laneway_test::runRunner(
+            std::string("--memory-prefs --scene GameScene1 --set selectedCartoShow=1 --seconds 90 ") + c.sets,
+            dir / "dump.json");
+        ASSERT_EQ(r.exitCode, 0) << r.log;
+        EXPECT_EQ(r.dump["statics"]["StaticVariables"]["selectedThemeNumber"], c.theme);
+        const nlohmann::json fields = runFields(r.dump);
+        EXPECT_TRUE(fields.value("finished", false)) << r.log;
+        EXPECT_GT(fields.value("distance", 0.0), 0.0);
+        EXPECT_NE(r.log.find(std::string("[run] ") + c.road + " run over"), std::string::npos) << r.log;
+    }
+    const RunResult refused = laneway_test::runRunner(
+        "--memory-prefs --scene GameScene1 --set selectedRoad=daily --set dailyDay=-3 --frames 1", dir / "dump.json");
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_NE(refused.log.find("dailyDay"), std::string::npos) << refused.log;
+}
+
 } // namespace
 #endif
