@@ -22,7 +22,14 @@ std::string ChallengeLink::payloadText(const Challenge& c) {
 std::string ChallengeLink::make(std::string_view pageAddress, const Challenge& c) {
     const size_t hash = pageAddress.find('#');
     std::string link(pageAddress.substr(0, hash));
-    return link + "#" + std::string(key) + payloadText(c);
+    std::string payload = payloadText(c);
+    Challenge thinned = c;
+    for (int factor : {2, 5}) {
+        if (payload.size() <= payloadBudgetChars) break;
+        thinned.track = thinned.track.downsampled(factor);
+        payload = payloadText(thinned);
+    }
+    return link + "#" + std::string(key) + payload;
 }
 
 ChallengeLink::Parsed ChallengeLink::parse(std::string_view link, int today) {

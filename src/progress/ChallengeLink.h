@@ -34,12 +34,16 @@ public:
 
     static constexpr uint8_t formatVersion = 1;
     static constexpr size_t maxPayloadChars = 16384;
+    // What make() aims for: a long run's ghost is thinned (10 Hz, then 5, then
+    // 1) until its payload fits, so a message or a chat can carry the link.
+    static constexpr size_t payloadBudgetChars = 6000;
     // Days the game never had a daily road before (2024-01-01), and the most
     // a score of one run can be.
     static constexpr int firstDay = 19723;
     static constexpr int maxScore = 10'000'000;
 
-    // The link to send: the address up to any fragment it has, then "#c=".
+    // The link to send: the address up to any fragment it has, then "#c=" and
+    // the payload (thinned to the budget).
     static std::string make(std::string_view pageAddress, const Challenge& c);
     static std::string payloadText(const Challenge& c);
 

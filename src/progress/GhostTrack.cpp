@@ -80,6 +80,13 @@ std::optional<GhostTrack::Pose> GhostTrack::poseAt(double t) const {
                 mixAngle(a.pitch, b.pitch), mixAngle(a.yaw, b.yaw), mixAngle(a.roll, b.roll)};
 }
 
+GhostTrack GhostTrack::downsampled(int factor) const {
+    if (factor <= 1 || rate_ % factor != 0) return *this;
+    GhostTrack out(rate_ / factor);
+    for (size_t i = 0; i < samples_.size(); i += size_t(factor)) out.samples_.push_back(samples_[i]);
+    return out;
+}
+
 std::vector<uint8_t> GhostTrack::encode() const {
     std::vector<uint8_t> out;
     out.push_back(formatVersion);

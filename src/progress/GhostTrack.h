@@ -54,6 +54,10 @@ public:
     // (angles the short way); nothing before 0 or after the last sample.
     std::optional<Pose> poseAt(double t) const;
 
+    // Every factor-th sample at rate / factor (factor must divide the rate;
+    // otherwise the track as it is). Links carry a long run this way.
+    GhostTrack downsampled(int factor) const;
+
     std::vector<uint8_t> encode() const;
     static std::optional<GhostTrack> decode(std::span<const uint8_t> bytes, std::string* why = nullptr);
     // The stored and linked form: the bytes in base64url.
