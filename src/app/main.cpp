@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/InputBuilder.h"
+#include "progress/DailyRoad.h"
 #include "progress/UnlockSetter.h"
 #ifdef LANEWAY_HAS_DESKTOP
 #include "platform/backends/desktop/DesktopApp.h"
@@ -147,5 +148,9 @@ int main(int argc, char** argv) {
         lw::Log::info("app", "no game window here; running the headless loop instead");
         if (run.frames == 0 && run.seconds == 0) run.seconds = 3;
     }
+    // A headless run never reads the wall clock: the daily road it plays (and
+    // the calendar it shows) is that of a fixed day unless --set dailyDay= says
+    // otherwise, so the same arguments give the same run on any date.
+    DailyRoad::setClock([] { return std::int64_t(DailyRoad::headlessDay) * 86400; });
     return lw::runHeadless(run, headless);
 }

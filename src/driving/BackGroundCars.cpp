@@ -50,6 +50,13 @@ void BackGroundCars::switchCollidersOff() {
         if (lw::Collider* coll = c->get()) coll->setEnabled(false);
 }
 
+void BackGroundCars::reuse(float newSpeed) {
+    gotHit = false;
+    speed = newSpeed;
+    for (const auto* c : {&_rightColl, &_leftColl, &_backColl})
+        if (lw::Collider* coll = c->get()) coll->setEnabled(true);
+}
+
 void BackGroundCars::HitOnBackSide(float val) {
     speed = val;
     gotHit = true;

@@ -23,6 +23,9 @@ public:
     void HitOnSide(float val);
 
     bool wasHit() const { return gotHit; }
+    // Makes a car taken back from a stretch of road the car has left drive
+    // again as new, at `newSpeed`: not hit, its volumes on (the endless road's pool).
+    void reuse(float newSpeed);
 
     static void declare(lw::TypeBuilder<BackGroundCars>& t);
 

@@ -21,6 +21,6 @@ void GhostCar::show(double t) {
     if (lw::Object* b = body.get(); b && b->activeSelf() == ended) b->setActive(!ended);
     if (!pose) return;
     lw::Transform& tr = transform();
-    tr.setPosition(glm::vec3(pose->x, pose->y, pose->z));
+    tr.setPosition(glm::vec3(pose->x, pose->y, float(double(pose->z) + GhostRun::zOffset())));
     tr.setRotation(lw::quatFromEuler(glm::vec3(pose->pitch, pose->yaw, pose->roll)));
 }

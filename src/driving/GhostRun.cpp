@@ -1,5 +1,6 @@
 #include "driving/GhostRun.h"
 
+#include "driving/EndlessRoad.h"
 #include "driving/GhostCar.h"
 #include "platform/core/Engine.h"
 #include "platform/gui/UILabel.h"
@@ -31,10 +32,17 @@ State& state() {
     return s;
 }
 
+// How far the endless road has moved the world back so far: poses are kept
+// in road coordinates, which the shift does not change.
+double worldShift() {
+    const EndlessRoad* road = EndlessRoad::_road;
+    return road && road->running() ? road->shifted() : 0.0;
+}
+
 GhostTrack::Pose poseOf(const lw::Transform& t) {
     const glm::vec3 p = t.position();
     const glm::vec3 e = lw::eulerFromQuat(t.rotation());
-    return {p.x, p.y, p.z, e.x, e.y, e.z};
+    return {p.x, p.y, float(double(p.z) + worldShift()), e.x, e.y, e.z};
 }
 
 GhostTrack::Pose mix(const GhostTrack::Pose& a, const GhostTrack::Pose& b, float k) {
@@ -109,6 +117,10 @@ void showScoreToBeat(lw::World& world, int score) {
 
 std::string GhostRun::keyForSelection() {
     using S = StaticVariables;
+    // The theme's endless road is not one road twice (every run is seeded
+    // anew): it keeps no ghost. The daily road is the same all day.
+    if (S::selectedRoad == RoadKind::daily) return std::string(GhostStore::dailyKey);
+    if (S::selectedRoad != RoadKind::mission) return {};
     if (S::selectedThemeNumber < 1 || S::selectedLevelNumber < 1) return {};
     return GhostStore::missionKey(S::selectedThemeNumber, S::selectedLevelNumber);
 }
@@ -119,10 +131,11 @@ void GhostRun::begin(lw::World& world, const lw::Object* carBody, const std::str
     s.sampling = true;
     std::optional<GhostTrack> track;
     ChallengeLink::active().reset();
-    if (key == GhostStore::dailyKey) {
+    const bool daily = key == GhostStore::dailyKey;
+    if (daily) {
         // A challenge waiting for this day's road is raced instead of one's own best.
         auto& pending = ChallengeLink::pending();
-        if (pending) {
+        if (pending && pending->day == StaticVariables::dailyDay) {
             s.toBeat = pending->score;
             track = pending->track;
             ChallengeLink::active() = std::move(pending);
@@ -131,7 +144,9 @@ void GhostRun::begin(lw::World& world, const lw::Object* carBody, const std::str
         }
     }
     if (!track && !key.empty()) {
-        if (auto stored = GhostStore::load(key)) track = std::move(stored->track);
+        // The daily ghost is of one day: yesterday's best is another road.
+        if (auto stored = GhostStore::load(key); stored && (!daily || stored->day == StaticVariables::dailyDay))
+            track = std::move(stored->track);
     }
     if (!track || track->empty()) return;
     if (!GhostStore::shown()) {
@@ -184,6 +199,7 @@ bool GhostRun::runEnded(std::string_view key, int score, int day) {
 }
 
 double GhostRun::time() { return state().time; }
+double GhostRun::zOffset() { return -worldShift(); }
 const GhostTrack& GhostRun::recorded() { return state().recorded; }
 lw::Object* GhostRun::ghostObject() { return state().ghost.get(); }
 int GhostRun::scoreToBeat() { return state().toBeat; }

@@ -43,6 +43,9 @@ public:
     static std::string keyForSelection();
 
     static double time();
+    // Added to a track's z to place it in the world now (the endless road's
+    // world shift; 0 elsewhere).
+    static double zOffset();
     static const GhostTrack& recorded();
     // The ghost car of this drive (null when none was made).
     static lw::Object* ghostObject();

@@ -2,7 +2,6 @@
 
 #include "progress/ByteCoding.h"
 
-#include <chrono>
 
 namespace {
 constexpr std::string_view key = "c=";
@@ -73,11 +72,6 @@ std::string ChallengeLink::message(Error e) {
     case Error::absurdScore: break;
     }
     return "This challenge link is damaged";
-}
-
-int ChallengeLink::today() {
-    using namespace std::chrono;
-    return int(floor<days>(system_clock::now()).time_since_epoch().count());
 }
 
 std::optional<ChallengeLink::Challenge>& ChallengeLink::pending() {

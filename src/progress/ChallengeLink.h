@@ -57,9 +57,6 @@ public:
     // The player's message for an error (empty for none and notAChallenge).
     static std::string message(Error e);
 
-    // Today by the system clock, in days since 1970-01-01 (UTC).
-    static int today();
-
     // The challenge the game was opened with, waiting for its road: set when
     // the link is read, taken by the drive it starts.
     static std::optional<Challenge>& pending();

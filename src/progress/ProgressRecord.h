@@ -47,6 +47,11 @@ public:
     static constexpr std::string_view soundKey = "Sound";
     static constexpr std::string_view oneTimeSoundCheckKey = "OneTimeSoundCheck";
     static constexpr std::string_view healthKey = "health";
+    // The endless roads' best scores, one integer per theme (RunBests).
+    static constexpr std::string_view endlessBestKeys[3] = {"EndlessBest1", "EndlessBest2", "EndlessBest3"};
+    // The daily roads' best scores of the last days driven, one text
+    // "DAY:SCORE;DAY:SCORE" newest first, bounded (RunBests).
+    static constexpr std::string_view dailyBestsKey = "DailyBests";
 
     // A store that lacks the first row's key ("UnlockedCars") is new; no
     // other key is looked at.

@@ -12,6 +12,8 @@ LW_STATIC_FIELD(StaticVariables, selectedCartoShow);
 LW_STATIC_FIELD(StaticVariables, reloadClicked);
 LW_STATIC_FIELD(StaticVariables, tempSelectedLevel);
 LW_STATIC_FIELD(StaticVariables, tempSelectedTheme);
+LW_STATIC_FIELD(StaticVariables, selectedRoad);
+LW_STATIC_FIELD(StaticVariables, dailyDay);
 LW_STATIC_FIELD(StaticVariables, theme1CompletedLevels);
 LW_STATIC_FIELD(StaticVariables, theme2CompletedLevels);
 LW_STATIC_FIELD(StaticVariables, theme3CompletedLevels);
@@ -40,6 +42,8 @@ void StaticVariables::Reset() {
     selectedThemeNumber = selectedLevelNumber = selectedCartoShow = 0;
     reloadClicked = false;
     tempSelectedLevel = tempSelectedTheme = 0;
+    selectedRoad = RoadKind::mission;
+    dailyDay = 0;
     theme1CompletedLevels = theme2CompletedLevels = theme3CompletedLevels = 0;
     totalGameScore = totalGameGold = 0;
     stuntLevelStars = getAwayStars = destroyLevelStars = 0;
@@ -92,6 +96,12 @@ std::string checkLevel() {
     return outside(StaticVariables::selectedLevelNumber, count, "missions");
 }
 
+// A day before 1970 or past the year 9999 is no road anyone drives.
+std::string checkDay() {
+    const int day = StaticVariables::dailyDay;
+    return day >= 0 && day <= 2932896 ? std::string() : std::string("days 0 (1970-01-01) to 2932896 (9999-12-31)");
+}
+
 std::string checkCar(int value) {
     const Roster* r = roster();
     return r ? outside(value, r->carCount(), "cars") : std::string();
@@ -100,6 +110,7 @@ std::string checkCar(int value) {
 [[maybe_unused]] const bool checksDeclared =
     lw::StaticFields::addCheck("StaticVariables", "selectedThemeNumber", checkTheme) &&
     lw::StaticFields::addCheck("StaticVariables", "selectedLevelNumber", checkLevel) &&
+    lw::StaticFields::addCheck("StaticVariables", "dailyDay", checkDay) &&
     lw::StaticFields::addCheck("StaticVariables", "selectedCartoShow",
                                [] { return checkCar(StaticVariables::selectedCartoShow); }) &&
     lw::StaticFields::addCheck("StaticVariables", "currentlyUsingCar",

@@ -6,8 +6,14 @@
 // At process start every integer is 0, every flag false and every text and
 // array empty. Texts and arrays that were never loaded or decoded are empty:
 // nothing in the game treats an absent text differently from an empty one.
+#include "platform/core/FieldInfo.h"
+
 #include <string>
 #include <vector>
+
+// Which road the next drive plays: one of the theme missions, the theme's
+// endless road, or the daily road of dailyDay.
+LW_ENUM(RoadKind, mission, endless, daily);
 
 class StaticVariables {
 public:
@@ -18,6 +24,11 @@ public:
     static inline bool reloadClicked = false;  // a retry is pending
     static inline int tempSelectedLevel = 0;
     static inline int tempSelectedTheme = 0;
+    // The road of the next drive; the missions play with `mission`. An
+    // endless road takes its theme from selectedThemeNumber, the daily road
+    // from its day (DailyRoad::themeOf).
+    static inline RoadKind selectedRoad = RoadKind::mission;
+    static inline int dailyDay = 0; // the daily road's day: days since 1970-01-01 UTC
 
     // ---- mirrored progress (keys in ProgressRecord, loaded by UnlockSetter) ----
     static inline int theme1CompletedLevels = 0;
