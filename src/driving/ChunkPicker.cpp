@@ -9,7 +9,7 @@
 void ChunkItem::declare(lw::StructBuilder<ChunkItem>& s) {
     LW_FIELD(s, kind);
     LW_FIELD(s, lane).range(-1, 1);
-    LW_FIELD(s, z).range(0, 100000);
+    LW_FIELD(s, z).range(-1000, 100000);
     LW_FIELD(s, speed).range(0, 1000);
 }
 
@@ -86,7 +86,8 @@ float ChunkPicker::gapAt(float distance) const {
     if (!theme_) return 0.0f;
     const float t = std::clamp(distance / theme_->denseAfter, 0.0f, 1.0f);
     const float designed = theme_->gapStart + (theme_->gapEnd - theme_->gapStart) * t;
-    return std::max(designed, jointSeconds * speedAt(distance));
+    // The car may come out of the last chunk on a boost.
+    return std::max(designed, jointSeconds * (speedAt(distance) + boostSpeed));
 }
 
 float ChunkPicker::reach(const EndlessChunk& chunk, float distance) const {
@@ -157,8 +158,8 @@ std::string ChunkPicker::check(const EndlessTheme& theme, size_t themeIndex) {
             const ChunkItem& item = c.items[k];
             const std::string at = chunk + ": items[" + std::to_string(k) + "]";
             if (!item.kind) return at + ": kind is missing";
-            if (item.z > c.length)
-                return at + ": z " + std::to_string(item.z) + " lies beyond the chunk's length " +
+            if (item.z < 0.0f || item.z > c.length)
+                return at + ": z " + std::to_string(item.z) + " lies outside the chunk, 0 to its length " +
                        std::to_string(c.length);
         }
     }

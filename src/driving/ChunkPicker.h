@@ -26,7 +26,7 @@
 struct ChunkItem {
     lw::TemplateRef kind; // a mission template: driving/Ramp, driving/Obstacle, ...
     int lane = 0;         // -1 left, 0 middle, +1 right
-    float z = 0.0f;       // from the chunk's start
+    float z = 0.0f;       // from the chunk's start (0 to its length; a lead-in's from the start, police behind it)
     float speed = 0.0f;   // traffic and buses: their own speed (0 stands still)
 
     static void declare(lw::StructBuilder<ChunkItem>& s);
@@ -79,6 +79,8 @@ public:
     // lane to the other (two lane changes of about 0.2 s, 0.5 s to settle,
     // and the swipe's own time), with a margin.
     static constexpr float jointSeconds = 1.2f;
+    // What a boost pad adds to the car's speed.
+    static constexpr float boostSpeed = 100.0f;
 
     struct Pick {
         const EndlessChunk* chunk = nullptr;

@@ -1,9 +1,11 @@
 #include "driving/LevelsManager.h"
 
 #include "driving/CarController.h"
+#include "driving/EndlessRoad.h"
 #include "driving/GameManager.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/prefs/Prefs.h"
+#include "progress/DailyRoad.h"
 #include "progress/Loading.h"
 #include "progress/StaticVariables.h"
 #include "progress/ProgressRecord.h"
@@ -53,6 +55,12 @@ void LevelsManager::onFirstFrame() {
         ProgressRecord::save(S::tutoShown);
     }
 
+    // An endless or daily road is laid by the endless road instead of a mission.
+    if (S::selectedRoad != RoadKind::mission) {
+        layEndlessRoad();
+        return;
+    }
+
     // 2) The level of this theme and mission, checked whole before anything is built.
     LevelDesigner* level = chooseLevel();
     if (!level || !checkLevel(*level)) return;
@@ -84,6 +92,40 @@ void LevelsManager::onFirstFrame() {
         root->transform().setPosition(level->_startPos->transform().position());
     else
         lw::Log::error(logTag, "no car with a moving root to place at the start");
+}
+
+void LevelsManager::layEndlessRoad() {
+    using S = StaticVariables;
+    // The road and its chunk table come with the road: a mission's scene
+    // holds nothing of it, so the missions are built and play as before.
+    std::string error;
+    const lw::Content* content = world().content();
+    const lw::Template* road = content ? content->findTemplate(endlessTemplate, &error) : nullptr;
+    lw::Object* levels = world().find("Levels");
+    if (!road || !levels) {
+        giveUp("the endless road cannot be laid: " + (road ? std::string("no \"Levels\" object") : error));
+        return;
+    }
+    lw::Object* o = world().instantiate(*road, levels);
+    EndlessRoad* endless = o ? o->get<EndlessRoad>() : nullptr;
+    if (!endless) {
+        giveUp(std::string("the endless road cannot be laid: ") + endlessTemplate + " has no EndlessRoad");
+        return;
+    }
+    // The daily road is the same for everyone on a day; an endless road
+    // draws its seed from the run's own seeded source, so a run with the
+    // same --seed lays the same road.
+    const bool daily = S::selectedRoad == RoadKind::daily;
+    const int theme = daily ? DailyRoad::themeOf(S::dailyDay) : S::selectedThemeNumber;
+    uint64_t seed = 0;
+    if (daily) {
+        seed = DailyRoad::seedOf(S::dailyDay);
+    } else {
+        lw::Random& random = world().random();
+        seed = uint64_t(random.next()) << 32;
+        seed |= random.next();
+    }
+    if (!endless->begin(theme, seed)) giveUp("the endless road of theme " + std::to_string(theme) + " cannot be laid");
 }
 
 LevelDesigner* LevelsManager::chooseLevel() {

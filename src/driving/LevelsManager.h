@@ -41,7 +41,11 @@ public:
     static void declare(lw::TypeBuilder<LevelsManager>& t);
 
 private:
+    static constexpr const char* endlessTemplate = "levels/endless/Endless";
+
     void readSelection();
+    // Lays the endless or daily road (EndlessRoad) in place of a mission.
+    void layEndlessRoad();
     // The chosen level, or null after logging why there is none.
     LevelDesigner* chooseLevel();
     bool checkLevel(const LevelDesigner& level);
