@@ -107,10 +107,10 @@ void showScoreToBeat(lw::World& world, int score) {
     lw::Object* o = world.createObject("ToBeat", area);
     auto* label = o->add<lw::UILabel>();
     label->text = "TO BEAT: " + std::to_string(score);
-    label->fontSize = 30.0f;
+    label->fontSize = 34.0f;
     label->anchor = {0.5f, 0.755f};
-    label->size = {420.0f, 40.0f};
-    label->color = lw::Color{0.55f, 0.85f, 1.0f, 1.0f};
+    label->size = {480.0f, 44.0f};
+    label->color = lw::Color{1.0f, 0.66f, 0.3f, 1.0f};
 }
 
 } // namespace

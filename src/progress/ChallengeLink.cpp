@@ -2,6 +2,8 @@
 
 #include "progress/ByteCoding.h"
 
+#include "platform/core/Log.h"
+
 
 namespace {
 constexpr std::string_view key = "c=";
@@ -72,6 +74,22 @@ std::string ChallengeLink::message(Error e) {
     case Error::absurdScore: break;
     }
     return "This challenge link is damaged";
+}
+
+ChallengeLink::Parsed ChallengeLink::receive(std::string_view link, int today) {
+    Parsed parsed = parse(link, today);
+    if (parsed.challenge) {
+        lw::Log::info("challenge", "a challenge for day " + std::to_string(parsed.challenge->day) + ": " +
+                                       std::to_string(parsed.challenge->score) + " to beat");
+        pending() = *parsed.challenge;
+        pendingMessage().clear();
+    } else if (parsed.error != Error::notAChallenge) {
+        // The link itself is never logged whole: it is someone else's text.
+        lw::Log::warning("challenge", "the challenge link was refused: " + message(parsed.error));
+        pending().reset();
+        pendingMessage() = message(parsed.error);
+    }
+    return parsed;
 }
 
 std::optional<ChallengeLink::Challenge>& ChallengeLink::pending() {

@@ -57,6 +57,12 @@ public:
     // The player's message for an error (empty for none and notAChallenge).
     static std::string message(Error e);
 
+    // The game was opened with `link` (the page's address, --challenge): a
+    // challenge in it waits in pending() for its road; a damaged one leaves
+    // its message in pendingMessage() for the menu. A link without a challenge
+    // changes nothing. Logged either way.
+    static Parsed receive(std::string_view link, int today);
+
     // The challenge the game was opened with, waiting for its road: set when
     // the link is read, taken by the drive it starts.
     static std::optional<Challenge>& pending();
