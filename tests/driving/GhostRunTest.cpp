@@ -192,3 +192,35 @@ TEST_F(GhostDrives, AChallengeBringsTheFriendsRunAndScoreToThatDaysRoad) {
 }
 
 } // namespace
+
+#include "driving/EndlessRun.h"
+#include "driving_screens/ChallengeShare.h"
+
+namespace {
+
+TEST_F(GhostDrives, ADailyRunEndsInALinkThatBringsItBack) {
+    startScene({"selectedRoad=daily", "dailyDay=20813", "selectedCartoShow=1", "tutoShown=\"true\""});
+    // Nobody steers: the run ends at the first obstacle in the car's lane.
+    for (int f = 0; f < 60 * 300 && !(EndlessRun::_run && EndlessRun::_run->finished); ++f) step(1);
+    ASSERT_TRUE(EndlessRun::_run && EndlessRun::_run->finished) << "the daily run did not end";
+    const int score = EndlessRun::_run->score;
+    EXPECT_EQ(GhostStore::load(GhostStore::dailyKey)->day, 20813) << "a day's first run is its best";
+
+    lw::LogCapture log;
+    ASSERT_TRUE(ChallengeShare::Share(world()));
+    step(2);
+    const auto* share = world().find("Hud/EndlessResults/ChallengeFriend")->get<ChallengeShare>();
+    ASSERT_TRUE(share);
+    // Off the page there is no share sheet: the link goes to the log, and the page says so.
+    EXPECT_TRUE(share->link.starts_with("laneway:#c=")) << share->link.substr(0, 40);
+    EXPECT_TRUE(log.contains(share->link));
+    ASSERT_TRUE(share->note);
+    EXPECT_EQ(share->note->text, "LINK WRITTEN TO THE LOG");
+    const auto parsed = ChallengeLink::parse(share->link, 20813);
+    ASSERT_TRUE(parsed.challenge);
+    EXPECT_EQ(parsed.challenge->day, 20813);
+    EXPECT_EQ(parsed.challenge->score, score);
+    EXPECT_EQ(parsed.challenge->track, GhostRun::recorded());
+}
+
+} // namespace
