@@ -8,7 +8,7 @@ constexpr const char* logTag = "ghost";
 } // namespace
 
 std::string GhostStore::missionKey(int theme, int mission) {
-    return "Ghost_" + std::to_string(theme) + "_" + std::to_string(mission);
+    return std::string(ProgressRecord::ghostMissionKeyPrefix) + std::to_string(theme) + "_" + std::to_string(mission);
 }
 
 std::optional<int> GhostStore::parseNumber(std::string_view digits, int limit) {

@@ -9,6 +9,7 @@
 // are plain decimal. A stored ghost that does not read back is ignored with a
 // log line: a damaged store costs the ghost, never the run.
 #include "progress/GhostTrack.h"
+#include "progress/ProgressRecord.h"
 
 #include <optional>
 #include <string>
@@ -22,8 +23,8 @@ public:
         GhostTrack track;
     };
 
-    static constexpr std::string_view dailyKey = "GhostDaily";
-    static constexpr std::string_view shownKey = "GhostShown";
+    static constexpr std::string_view dailyKey = ProgressRecord::ghostDailyKey;
+    static constexpr std::string_view shownKey = ProgressRecord::ghostShownKey;
     static constexpr int maxScore = 1'000'000'000;
     static constexpr int maxDay = 1'000'000; // far past any date the game will see
 
