@@ -5,6 +5,7 @@
 #include "driving/EndlessRoad.h"
 #include "driving/GameManager.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/Log.h"
 #include "platform/core/StaticFields.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/ProgressRecord.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 LW_REGISTER_COMPONENT(EndlessRun);
 LW_STATIC_FIELD(EndlessRun, _run);
@@ -85,6 +87,10 @@ void EndlessRun::Finish() {
     else
         newBest = RunBests::recordEndless(S::selectedThemeNumber, score);
     if (newBest) best = score;
+    lw::Log::info("run", std::string(S::selectedRoad == RoadKind::daily ? "daily" : "endless") + " run over: " +
+                             std::to_string(int(distance)) + " m, score " + std::to_string(score) + ", best " +
+                             std::to_string(best) + (newBest ? " (new best)" : "") + ", paid " +
+                             std::to_string(moneyEarned));
     S::totalGameScore = saturatingAdd(S::totalGameScore, moneyEarned);
     ProgressRecord::save(S::totalGameScore);
 }

@@ -2,6 +2,7 @@
 
 #include "menu_garage/PageElements.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/Log.h"
 #include "progress/RunBests.h"
 #include "progress/StaticVariables.h"
 
@@ -46,9 +47,14 @@ void EndlessEntries::onFrame() { showEntries(); }
 void EndlessEntries::Refresh() {
     using namespace laneway_garage;
     const lw::Ref<lw::ScreenText> noText;
-    for (int theme = 1; theme <= 3; ++theme)
-        if (EndlessOpen(theme))
-            setText(entry(bests, theme - 1, noText), "BEST " + std::to_string(RunBests::endlessBest(theme)));
+    std::string shown;
+    for (int theme = 1; theme <= 3; ++theme) {
+        if (!EndlessOpen(theme)) continue;
+        const std::string best = "BEST " + std::to_string(RunBests::endlessBest(theme));
+        setText(entry(bests, theme - 1, noText), best);
+        shown += (shown.empty() ? "" : ", ") + std::to_string(theme) + ": " + best;
+    }
+    if (!shown.empty()) lw::Log::info("garage", "endless roads " + shown);
     showEntries();
 }
 
