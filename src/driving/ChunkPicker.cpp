@@ -90,15 +90,30 @@ float ChunkPicker::gapAt(float distance) const {
     return std::max(designed, jointSeconds * (speedAt(distance) + boostSpeed));
 }
 
+float ChunkPicker::settledAt() const {
+    if (!theme_) return 0.0f;
+    float at = theme_->denseAfter;
+    if (theme_->speedPerKm > 0.0f && theme_->speedMax > theme_->speedStart)
+        at = std::max(at, (theme_->speedMax - theme_->speedStart) / theme_->speedPerKm * 1000.0f);
+    for (const EndlessChunk& c : theme_->chunks) at = std::max({at, c.from, c.until});
+    return at;
+}
+
+float ChunkPicker::stretchAt(float distance) const {
+    if (!theme_) return 1.0f;
+    return std::max(1.0f, speedAt(distance) / theme_->speedStart);
+}
+
 float ChunkPicker::reach(const EndlessChunk& chunk, float distance) const {
-    float r = chunk.length;
+    const float stretch = stretchAt(distance);
+    float r = chunk.length * stretch;
     const float car = speedAt(distance);
     for (const ChunkItem& item : chunk.items) {
         if (item.speed <= 0.0f) continue;
         // A car as fast as the player's is never caught: it stays ahead of
         // the car for the whole stretch it would cover, so count a long one.
         const float drift = item.speed < car ? wakeDistance * item.speed / (car - item.speed) : 4.0f * wakeDistance;
-        r = std::max(r, item.z + drift);
+        r = std::max(r, item.z * stretch + drift);
     }
     return r;
 }
@@ -136,6 +151,7 @@ ChunkPicker::Pick ChunkPicker::next() {
     pick.chunk = &theme_->chunks[chosen];
     pick.mirrored = (rng_.next() & 1u) != 0;
     pick.startsAt = at;
+    pick.stretch = stretchAt(at);
     end_ = at + reach(*pick.chunk, at);
     first_ = false;
     last_ = chosen;
