@@ -21,8 +21,15 @@
 #define LANEWAY_ENDLESS_DRAWS 1
 #endif
 
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <sys/wait.h>
+#include <unistd.h>
+#define LANEWAY_ENDLESS_FORK 1
+#endif
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -91,6 +98,97 @@ std::vector<std::vector<std::string>> chunkKinds(const lw::Content& content, int
         }
     }
     return out;
+}
+
+// The drawn frames' draw calls come from a second run of the same road in a
+// worker process: the offscreen renderer's own memory (Mesa's buffers and
+// compiled shaders, a hundred MB and more) would otherwise count as the
+// game's heap. The two runs are the same run (same seed, same input), which
+// the worker's state hash confirms.
+struct DrawnRun {
+    bool ok = false;
+    std::string hash;
+    std::vector<int> peaks; // per window
+};
+
+#ifdef LANEWAY_ENDLESS_FORK
+bool writeAll(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n <= 0) return false;
+        p += n, size -= size_t(n);
+    }
+    return true;
+}
+
+bool readAll(int fd, void* data, size_t size) {
+    char* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::read(fd, p, size);
+        if (n <= 0) return false;
+        p += n, size -= size_t(n);
+    }
+    return true;
+}
+#endif
+
+// Starts the drawn run in a worker; returns its pid and the pipe to read (or -1).
+std::pair<int, int> startDrawnRun(const lw::Content& content, int theme, EndlessRunSettings settings) {
+#ifdef LANEWAY_ENDLESS_FORK
+    std::fflush(stdout);
+    std::fflush(stderr);
+    int fd[2];
+    if (::pipe(fd) != 0) return {-1, -1};
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fd[0]);
+        ::close(fd[1]);
+        return {-1, -1};
+    }
+    if (pid == 0) {
+        ::close(fd[0]);
+        settings.draw = true;
+        settings.record = false;
+        const EndlessResult r = driveEndless(content, theme, settings);
+        const auto n = std::uint32_t(r.windows.size());
+        const auto h = std::uint32_t(r.hash.size());
+        bool ok = writeAll(fd[1], &h, sizeof h) && writeAll(fd[1], r.hash.data(), h) && writeAll(fd[1], &n, sizeof n);
+        for (const EndlessWindow& w : r.windows) ok = ok && writeAll(fd[1], &w.peakDrawCalls, sizeof w.peakDrawCalls);
+        ::_exit(ok ? 0 : 1);
+    }
+    ::close(fd[1]);
+    return {int(pid), fd[0]};
+#else
+    (void)content, (void)theme, (void)settings;
+    return {-1, -1};
+#endif
+}
+
+DrawnRun finishDrawnRun(std::pair<int, int> worker) {
+    DrawnRun d;
+#ifdef LANEWAY_ENDLESS_FORK
+    const auto [pid, fd] = worker;
+    if (pid < 0) return d;
+    std::uint32_t h = 0, n = 0;
+    bool ok = readAll(fd, &h, sizeof h) && h <= 64;
+    if (ok) {
+        d.hash.resize(h);
+        ok = readAll(fd, d.hash.data(), h) && readAll(fd, &n, sizeof n) && n <= 100000;
+    }
+    for (std::uint32_t i = 0; ok && i < n; ++i) {
+        int peak = -1;
+        ok = readAll(fd, &peak, sizeof peak);
+        d.peaks.push_back(peak);
+    }
+    ::close(fd);
+    int status = 0;
+    ::waitpid(pid_t(pid), &status, 0);
+    d.ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#else
+    (void)worker;
+#endif
+    return d;
 }
 
 } // namespace
@@ -270,7 +368,24 @@ int validateEndless(const LevelCheckOptions& o, double seconds) {
                 "chunks", "end", "hash");
     std::vector<EndlessResult> results;
     for (int theme = 1; theme <= 3; ++theme) {
-        EndlessResult r = driveEndless(*content, theme, settings);
+        // The heap and the objects from a run without a renderer in the
+        // process; the draw calls from the same run drawn in a worker.
+        const auto worker = startDrawnRun(*content, theme, settings);
+        EndlessRunSettings counted = settings;
+        counted.draw = worker.first < 0; // no worker: draw here (the heap then holds the renderer's too)
+        EndlessResult r = driveEndless(*content, theme, counted);
+        if (worker.first >= 0) {
+            const DrawnRun drawn = finishDrawnRun(worker);
+            if (!drawn.ok) {
+                r.errors.push_back("the drawn run (the draw-call count) did not finish");
+            } else if (drawn.hash != r.hash) {
+                r.errors.push_back("the drawn run ended in " + drawn.hash + ", the counted one in " + r.hash +
+                                   ": drawing changed the game");
+            } else {
+                for (size_t w = 0; w < r.windows.size() && w < drawn.peaks.size(); ++w)
+                    r.windows[w].peakDrawCalls = drawn.peaks[w];
+            }
+        }
         std::printf("%-12s %9.0f %7d %7d %7.1fs %6zu  %-16s %s\n", themeNames[theme - 1], double(r.distance), r.score,
                     r.bonuses, r.seconds, r.chunks, r.end.c_str(), r.hash.c_str());
         for (const std::string& e : r.errors) std::printf("    %s: %s\n", themeNames[theme - 1], e.c_str());

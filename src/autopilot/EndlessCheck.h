@@ -17,7 +17,6 @@
 #include "autopilot/LevelCheck.h"
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,7 +41,7 @@ struct EndlessRunSettings {
     double seconds = 180.0;   // game time driven at most
     double window = 10.0;     // seconds per window
     int drawEvery = 30;       // frames between two drawn frames (the draw-call count)
-    bool draw = std::getenv("NODRAW") == nullptr;         // through the offscreen renderer where the build has one
+    bool draw = true;         // through the offscreen renderer where the build has one
     bool record = false;
     const nlohmann::json* startStatics = nullptr;
 };
