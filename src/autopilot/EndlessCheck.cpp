@@ -199,15 +199,19 @@ std::vector<std::string> endlessAssignments(int theme) {
 }
 
 std::size_t objectMargin(const lw::Content& content, int theme) {
-    std::size_t most = 0;
+    // The pools only grow when the road holds more at once than it ever has;
+    // past the reference window that takes a rare run of the largest chunks
+    // one after another (a 15-minute drive met one such run of two).
+    std::size_t most = 0, next = 0;
     for (const auto& kinds : chunkKinds(content, theme)) {
         std::size_t objects = 0;
         std::set<std::string> meshes;
         for (const std::string& kind : kinds)
             if (const lw::ObjectDesc* root = templateRoot(content, kind)) countTree(content, *root, objects, meshes);
-        most = std::max(most, objects);
+        if (objects > most) next = most, most = objects;
+        else next = std::max(next, objects);
     }
-    return most;
+    return most + next;
 }
 
 int drawMargin(const lw::Content& content, int theme) {

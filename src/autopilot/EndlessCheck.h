@@ -12,7 +12,7 @@
 // window the peaks of the three measures. It fails when a theme's last
 // window holds more objects or draw calls than the first window after the
 // road settled (referenceWindow) plus a margin (objectMargin, drawMargin:
-// what one more chunk of that theme can bring), when the run ends before it
+// what two more chunks of that theme can bring), when the run ends before it
 // can tell, or when the heap passes heapLimitBytes.
 #include "autopilot/LevelCheck.h"
 
@@ -70,9 +70,10 @@ EndlessResult driveEndless(const lw::Content& content, int theme, const EndlessR
 // The settings that choose a theme's endless road in the driving scene.
 std::vector<std::string> endlessAssignments(int theme);
 
-// What one more chunk of a theme can add to a frame: the objects of its
-// largest chunk (every item's whole template tree) and the meshes its
-// templates draw (each could be a draw call the first window did not need).
+// What the road can add to a frame after the reference window: the objects
+// of its two largest chunks (every item's whole template tree) and the
+// meshes its templates draw (each could be a draw call the reference window
+// did not need).
 std::size_t objectMargin(const lw::Content& content, int theme);
 int drawMargin(const lw::Content& content, int theme);
 

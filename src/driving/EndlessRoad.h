@@ -68,7 +68,9 @@ public:
 
     // Read-outs for the level check and tests.
     size_t liveTrackObjects() const;
-    size_t pooledTrackObjects() const;
+    size_t pooledTrackObjects() const; // idle in the pools (track objects and segments)
+    size_t keptTrackObjects() const { return fixed_.size(); }
+    size_t segmentCount() const { return segments_.size(); }
     size_t chunksLaid() const { return chunksLaid_; }
     struct LaidChunk {
         std::string name;
