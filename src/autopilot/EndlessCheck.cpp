@@ -39,9 +39,11 @@ namespace {
 constexpr const char* drivingScene = "GameScene1";
 // Frames played after the run ended: the fail page is open by then.
 constexpr std::uint64_t framesAfterEnd = 120;
+#ifdef LANEWAY_ENDLESS_DRAWS
 // The drawn frames' size: the reference page's shape at half its size (what
 // is culled depends on the shape, not on the pixels).
 constexpr int drawWidth = 400, drawHeight = 640;
+#endif
 const char* themeNames[] = {"StuntRun", "GetAway", "Destruction"};
 
 // How the run ended, from the car's contact lines: "[car] " + the kind's

@@ -78,7 +78,7 @@ public:
     // The seconds of empty road the car needs at a joint: from one outer
     // lane to the other (two lane changes of about 0.2 s, 0.5 s to settle,
     // and the swipe's own time), with a margin.
-    static constexpr float jointSeconds = 1.2f;
+    static constexpr float jointSeconds = 0.9f;
     // What a boost pad adds to the car's speed.
     static constexpr float boostSpeed = 100.0f;
 
@@ -106,9 +106,10 @@ public:
     float speedAt(float distance) const;
     // The empty road before a chunk that starts after `distance`.
     float gapAt(float distance) const;
-    // How far beyond its start a chunk's objects can reach before the car
-    // passes them: its length, or a moving car's drift if that is longer
-    // (traffic wakes at 350 and drives on while the car closes in).
+    // How far beyond its start a chunk keeps the car busy: its length, a
+    // moving car's drift if that is longer (traffic wakes at 350 and drives
+    // on while the car closes in), or the longest flight from its ramps (in
+    // the air the car can neither change lanes nor take the next ramp).
     float reach(const EndlessChunk& chunk, float distance) const;
     // The distance from which nothing about the road changes any more: the
     // speed at its most, the gaps at their least, every chunk's from and
