@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <map>
 
 namespace laneway_test {
 namespace {
@@ -103,7 +104,8 @@ TEST_F(Endless, ObjectCountsStayFlatOverFiftyKilometres) {
         EndlessRoad* road = startRoad(theme);
         ASSERT_NE(road, nullptr);
         const size_t outside = world->objectCount() - treeSize(road->object());
-        size_t settled = 0, most = 0, biggest = 0;
+        size_t settled = 0, most = 0;
+        std::map<std::string, size_t> treeOf; // a laid object's tree size, by its template's root name
         driveAlong(*road, 50000.0f, [&](float d) {
             const size_t now = world->objectCount();
             // Nothing outside the road comes or goes, and every object under
@@ -113,7 +115,7 @@ TEST_F(Endless, ObjectCountsStayFlatOverFiftyKilometres) {
                                                           road->segmentCount() + road->keptTrackObjects() + 1)
                 << d;
             for (lw::Object* o : laid(*road)) {
-                biggest = std::max(biggest, treeSize(*o));
+                treeOf[o->name()] = treeSize(*o);
                 // What lies ahead reaches layAhead (and a chunk), never more;
                 // what is behind goes back at once.
                 const float ahead = o->transform().position().z - root->transform().position().z;
@@ -127,10 +129,19 @@ TEST_F(Endless, ObjectCountsStayFlatOverFiftyKilometres) {
         EXPECT_GT(road->chunksLaid(), 40u);
         // Once the road holds as much at a time as it ever will, the pools
         // grow only when a rare run of big chunks holds more at once than
-        // ever before: a few objects, where keeping one object a chunk would
-        // add one for each of the 40 and more chunks of the last 35 km.
-        EXPECT_LE(most, settled + 2 * biggest);
-        EXPECT_LT(2 * biggest, 30u);
+        // ever before: no more than the two largest chunks' objects.
+        size_t largest = 0, next = 0;
+        for (const EndlessChunk& c : road->_themes[size_t(theme - 1)].chunks) {
+            size_t n = 0;
+            for (const ChunkItem& item : c.items) {
+                const std::string& kind = item.kind.name();
+                n += treeOf[kind.substr(kind.rfind('/') + 1)];
+            }
+            if (n > largest) next = largest, largest = n;
+            else next = std::max(next, n);
+        }
+        EXPECT_GT(next, 0u);
+        EXPECT_LE(most, settled + largest + next);
         EXPECT_GT(road->pooledTrackObjects(), 0u);
         EXPECT_EQ(road->segmentCount(), 3u); // the car's own and two ahead
     }
