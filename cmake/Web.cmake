@@ -231,6 +231,14 @@ function(laneway_web_tests target)
   set_tests_properties(web.journey PROPERTIES
     ENVIRONMENT "LANEWAY_WEB_SITE=${LANEWAY_WEB_SITE_DIR}"
     TIMEOUT 400 RUN_SERIAL TRUE)
+  # The endless and daily roads by touch from a fresh store: mission 1 won,
+  # the endless road to its end, its best kept over a reload, the daily road.
+  add_test(NAME web.endless
+    COMMAND ${LANEWAY_NODE} ${CMAKE_SOURCE_DIR}/tests/web/endless.test.mjs
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(web.endless PROPERTIES
+    ENVIRONMENT "LANEWAY_WEB_SITE=${LANEWAY_WEB_SITE_DIR}"
+    TIMEOUT 900 RUN_SERIAL TRUE)
 endfunction()
 
 # --- Programs run by node -------------------------------------------------------

@@ -80,6 +80,11 @@ void onGarage() {
     if (GarageUIController* garage = GarageUIController::_garageUi) (garage->*op)();
 }
 
+// A theme card's ENDLESS entry: that theme's endless road.
+void endless(int theme) {
+    if (GarageUIController* garage = GarageUIController::_garageUi) garage->OnEndlessPlay(theme);
+}
+
 // A tap on the thumbnail of a neighbouring car steps one car towards it. The
 // second test reads the shown car again after the first step, so one tap
 // makes at most one step (SetCarForward and SetCarBackward keep to the
@@ -125,6 +130,10 @@ constexpr Command commands[] = {
     {"GetAway", Lock::take, [] { MissionSelectionBars::ChooseTheme(2); }},
     {"Destruction", Lock::take, [] { MissionSelectionBars::ChooseTheme(3); }},
     {"MissionPlay", Lock::take, onGarage<&GarageUIController::OnMissionPlayButton>},
+    {"Endless1", Lock::take, [] { endless(1); }},
+    {"Endless2", Lock::take, [] { endless(2); }},
+    {"Endless3", Lock::take, [] { endless(3); }},
+    {"DailyRoad", Lock::take, onGarage<&GarageUIController::OnDailyPlay>},
     {"MissionBack", Lock::take, onGarage<&GarageUIController::OnMissionBack>},
     {"NextMission", Lock::take, onGarage<&GarageUIController::NextMission>},
     {"PrevMission", Lock::take, onGarage<&GarageUIController::PrevMission>},

@@ -1,5 +1,6 @@
 #include "driving/GameManager.h"
 
+#include "driving/EndlessRun.h"
 #include "driving/PoliceCar.h"
 #include "driving/SoundHolder.h"
 #include "platform/ads/Ads.h"
@@ -7,6 +8,7 @@
 #include "platform/core/StaticFields.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
+#include "progress/DailyRoad.h"
 #include "progress/Loading.h"
 #include "progress/ProgressRecord.h"
 #include "progress/Roster.h"
@@ -81,6 +83,9 @@ void GameManager::onDisable() {
 
 void GameManager::onFirstFrame() {
     using S = StaticVariables;
+    // The daily road's theme is the day's; everything below (cameras, the
+    // level builder after this component) reads it from the selection.
+    if (S::selectedRoad == RoadKind::daily) S::selectedThemeNumber = DailyRoad::themeOf(S::dailyDay);
     // 1-2: the intro camera of the theme.
     _camAnims = cameraAnimations(S::selectedThemeNumber - 1);
     const int set = S::selectedThemeNumber - 1;
@@ -107,9 +112,12 @@ void GameManager::onFirstFrame() {
     hitCars = hitBackofCars = totalScore = jumpScore = boostScore = 0;
     // The reward the roster gives the mission; a mission it does not have
     // pays nothing (the level builder turns such a drive back to the garage).
-    const RosterMission* mission = Roster::of(world().content()).mission(S::selectedThemeNumber, S::selectedLevelNumber);
+    // An endless road has no mission and no reward.
+    const bool endless = EndlessRun::onEndlessRoad();
+    const RosterMission* mission =
+        endless ? nullptr : Roster::of(world().content()).mission(S::selectedThemeNumber, S::selectedLevelNumber);
     missionScore = mission ? mission->reward : 0;
-    if (!mission)
+    if (!mission && !endless)
         lw::Log::warning(logTag, "the roster has no mission " + std::to_string(S::selectedLevelNumber) + " in theme " +
                                      std::to_string(S::selectedThemeNumber) + "; it pays no reward");
     // 8: the chosen car body.
@@ -145,8 +153,9 @@ void GameManager::AfterCamEffects() {
         setActive(car->leftParticle, false, "leftParticle");
         setActive(car->rightParticle, false, "rightParticle");
     }
-    // The flag is read now: on the first drive the tutorial prompts free the car instead.
-    if (StaticVariables::tutoShown == "true") setCarState(CarState::normal);
+    // The flag is read now: on the first drive the tutorial prompts free the
+    // car instead. An endless road has no tutorial volumes to do that.
+    if (StaticVariables::tutoShown == "true" || EndlessRun::onEndlessRoad()) setCarState(CarState::normal);
 }
 
 // ---- the run ---------------------------------------------------------------------
@@ -175,12 +184,17 @@ void GameManager::AfterFail() {
     if (lw::Object* crashView = introCamera(3)) crashView->setActive(false);
     setHudPart("playAreaElements", false);
     if (lw::AudioSource* s = policeSound.get()) s->setVolume(0.2f);
-    // The fail page's results component pays out as it is shown.
-    setHudPart("missionFail", true);
+    // The fail page's results component pays out as it is shown; an endless
+    // run's end has its own page, which does the same.
+    setHudPart(EndlessRun::onEndlessRoad() ? "endlessResults" : "missionFail", true);
     _carSpeed = 0.0f;
 }
 
-void GameManager::GameCompleted() { invoke("AfterWin", winStepDelay); }
+void GameManager::GameCompleted() {
+    // An endless run is never won: only the theme's fail rules end it.
+    if (EndlessRun::onEndlessRoad()) return;
+    invoke("AfterWin", winStepDelay);
+}
 
 void GameManager::AfterWin() {
     // A mission ends once: a failure in the 2 s before this step has already
@@ -249,6 +263,11 @@ void GameManager::Home() {
 void GameManager::Retry() {
     using S = StaticVariables;
     lw::Ads::show("levelfail");
+    if (EndlessRun::onEndlessRoad()) {
+        // Another run of the same road, straight through the loading screen.
+        Loading::Open("GameScene1");
+        return;
+    }
     S::reloadClicked = true;
     S::tempSelectedLevel = S::selectedLevelNumber;
     S::tempSelectedTheme = S::selectedThemeNumber;

@@ -1,6 +1,8 @@
 #include "driving_screens/UiElementsManager.h"
 
+#include "driving/EndlessRun.h"
 #include "driving/GameManager.h"
+#include "driving_screens/EndlessResults.h"
 #include "driving_screens/MissionCompleteandFail.h"
 #include "platform/core/FieldTraits.h"
 #include "progress/StaticVariables.h"
@@ -23,6 +25,8 @@ void UiElementsManager::declare(lw::TypeBuilder<UiElementsManager>& t) {
     LW_FIELD(t, playAreaElements);
     LW_FIELD(t, objectiveTitle);
     LW_FIELD(t, getawayTitle);
+    LW_FIELD(t, endlessTitle);
+    LW_FIELD(t, endlessResults);
     LW_FIELD(t, _missionCompPage);
     LW_FIELD(t, totalGold);
     LW_FIELD(t, totalMoney);
@@ -55,7 +59,11 @@ void UiElementsManager::onFirstFrame() {
     hide(missionComplete);
     hide(missionFail);
     hide(missionPause);
-    if (lw::Object* o = getawayTitle.get()) o->setActive(StaticVariables::selectedThemeNumber == 2);
+    hide(endlessResults);
+    const bool endless = EndlessRun::onEndlessRoad();
+    if (lw::Object* o = getawayTitle.get()) o->setActive(StaticVariables::selectedThemeNumber == 2 && !endless);
+    if (endless) hide(objectiveTitle);
+    if (lw::Object* o = endlessTitle.get()) o->setActive(endless);
 }
 
 std::string UiElementsManager::ObjectiveText(int theme, int jumpScore, int hitCars, int hitBackofCars,
@@ -78,12 +86,20 @@ int UiElementsManager::SpeedReadout(float carSpeed) {
 
 void UiElementsManager::onFrame() {
     using S = StaticVariables;
-    setLabel(distance, "");
-    if (const GameManager* m = GameManager::_manager) {
-        setLabel(objective, ObjectiveText(S::selectedThemeNumber, m->jumpScore, m->hitCars, m->hitBackofCars,
-                                          m->targetScore));
-        setLabel(score, std::to_string(m->currentScore));
-        setLabel(speed, std::to_string(SpeedReadout(m->_carSpeed)));
+    if (const EndlessRun* run = EndlessRun::_run; run && EndlessRun::onEndlessRoad()) {
+        setLabel(objective, EndlessResults::DistanceText(run->distance));
+        setLabel(score, std::to_string(run->score));
+        // The best to beat, which this run's score becomes once it passes it.
+        setLabel(distance, "BEST " + std::to_string(std::max(run->best, run->score)));
+        if (const GameManager* m = GameManager::_manager) setLabel(speed, std::to_string(SpeedReadout(m->_carSpeed)));
+    } else {
+        setLabel(distance, "");
+        if (const GameManager* m = GameManager::_manager) {
+            setLabel(objective, ObjectiveText(S::selectedThemeNumber, m->jumpScore, m->hitCars, m->hitBackofCars,
+                                              m->targetScore));
+            setLabel(score, std::to_string(m->currentScore));
+            setLabel(speed, std::to_string(SpeedReadout(m->_carSpeed)));
+        }
     }
     setScreenText(totalGold, std::to_string(S::totalGameGold));
     setScreenText(totalMoney, std::to_string(S::totalGameScore));
@@ -103,6 +119,7 @@ void UiElementsManager::setPartActive(const std::string& part, bool active) {
         {"missionComplete", &UiElementsManager::missionComplete},
         {"playAreaElements", &UiElementsManager::playAreaElements},
         {"objectiveTitle", &UiElementsManager::objectiveTitle},
+        {"endlessResults", &UiElementsManager::endlessResults},
     };
     for (const auto& p : parts) {
         if (p.name != part) continue;

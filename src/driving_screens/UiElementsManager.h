@@ -29,6 +29,12 @@ public:
     // mission manager hides the objective caption there, and the column
     // shows how many more rear-end hits the player may take.
     lw::ObjectRef getawayTitle;
+    // An endless or daily run: the caption over the first column reads
+    // "DISTANCE" there (the objective and hits-left captions are hidden), the
+    // line under the score shows the road's best, and the run's end has its
+    // own results page.
+    lw::ObjectRef endlessTitle;
+    lw::ObjectRef endlessResults;
     lw::Ref<MissionCompleteandFail> _missionCompPage; // results component of the completed page
     lw::Ref<lw::ScreenText> totalGold;  // the player's gold
     lw::Ref<lw::ScreenText> totalMoney; // the player's money

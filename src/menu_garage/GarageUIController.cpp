@@ -1,5 +1,6 @@
 #include "menu_garage/GarageUIController.h"
 
+#include "menu_garage/EndlessEntries.h"
 #include "menu_garage/MissionSelectionBars.h"
 #include "menu_garage/PageElements.h"
 #include "platform/ads/Ads.h"
@@ -8,6 +9,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/ScreenFade.h"
 #include "platform/tween/Tween.h"
+#include "progress/DailyRoad.h"
 #include "progress/FiveEntryText.h"
 #include "progress/Loading.h"
 #include "progress/ProgressRecord.h"
@@ -368,6 +370,7 @@ void GarageUIController::OnCarSelectionPlay() {
         S::selectedLevelNumber = S::tempSelectedLevel;
         S::selectedThemeNumber = S::tempSelectedTheme;
         S::reloadClicked = false;
+        S::selectedRoad = RoadKind::mission;
         Loading::Open("GameScene1");
         return;
     }
@@ -420,6 +423,28 @@ void GarageUIController::PrevMission() {
 void GarageUIController::OnMissionPlayButton() {
     lw::Ads::show("levelselection");
     if (MissionInfoPage* info = _missionInfo.get()) S::selectedLevelNumber = info->number + 1;
+    S::selectedRoad = RoadKind::mission;
+    ProgressRecord::store(S::currentlyUsingCar, S::selectedCartoShow);
+    Loading::Open("GameScene1");
+}
+
+void GarageUIController::OnEndlessPlay(int theme) {
+    if (tutorialShowing() || !EndlessEntries::EndlessOpen(theme)) return;
+    lw::Ads::show("levelselection");
+    S::selectedThemeNumber = theme;
+    S::selectedRoad = RoadKind::endless;
+    ProgressRecord::store(S::currentlyUsingCar, S::selectedCartoShow);
+    Loading::Open("GameScene1");
+}
+
+void GarageUIController::OnDailyPlay() {
+    if (tutorialShowing() || !EndlessEntries::DailyOpen()) return;
+    lw::Ads::show("levelselection");
+    // The day is fixed when the drive starts: a run begun before midnight
+    // (UTC) is that day's run to its end.
+    S::dailyDay = DailyRoad::today();
+    S::selectedThemeNumber = DailyRoad::themeOf(S::dailyDay);
+    S::selectedRoad = RoadKind::daily;
     ProgressRecord::store(S::currentlyUsingCar, S::selectedCartoShow);
     Loading::Open("GameScene1");
 }

@@ -82,6 +82,11 @@ public:
     void NextMission();
     void PrevMission();
     void OnMissionPlayButton();
+    // The theme page's entries beyond the missions: the endless road of a
+    // theme (once its first mission is won) and the daily road of today
+    // (once any first mission is won). A closed entry starts nothing.
+    void OnEndlessPlay(int theme);
+    void OnDailyPlay();
     // One page back: briefing to theme page, theme page to car page, car page
     // to the main menu. Also the garage's answer to the device back key.
     void OnMissionBack();

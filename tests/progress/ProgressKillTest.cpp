@@ -7,7 +7,8 @@
 // Each run is a forked child that opens the store the way the game does and
 // plays one round of real actions through the game's own code: the garage
 // (its progress loader writes the first-run values on a new store), a car
-// bought, a won mission paid out and recorded, a failed one paid out. It
+// bought, a won mission paid out and recorded, a failed one paid out, an
+// endless or daily run ended with its best and pay-out. It
 // reports each step on a pipe once the step has returned. Before forking, the
 // parent plays the same round in-process on a copy of the store, taking the
 // store's state after every action (every group of writes, every write made
@@ -134,7 +135,7 @@ private:
     std::vector<State>& states_;
 };
 
-constexpr int kSteps = 5;
+constexpr int kSteps = 6;
 
 // One round of player actions, as the game makes them; `stepDone` runs after
 // each of the kSteps steps.
@@ -185,6 +186,19 @@ void playRound(const lw::Content& content, int round, StepDone&& stepDone) {
     gm->jumpScore = 100 + round;
     gm->GameFail();
     frames(40); // the fail page opens after the slow-motion crash
+    stepDone();
+    // 6. An endless run or a daily run (a new day every round, so the daily
+    //    record drops old days), ended by a crash: its results page stores the
+    //    best and pays the bonuses.
+    S::selectedRoad = round % 2 ? RoadKind::daily : RoadKind::endless;
+    S::dailyDay = 20813 + round;
+    if (!world.loadSceneNow("GameScene1")) _exit(10);
+    frames(1);
+    gm = GameManager::_manager;
+    if (!gm) _exit(11);
+    gm->boostScore = 200 * (1 + round % 4);
+    gm->GameFail();
+    frames(40);
     stepDone();
 }
 

@@ -4,6 +4,7 @@
 // short messages) are checked in the labels that show them.
 #include "progress/GameWorld.h"
 
+#include "driving_screens/EndlessResults.h"
 #include "driving_screens/MissionCompleteandFail.h"
 #include "platform/gui/UILabel.h"
 
@@ -39,6 +40,14 @@ TEST_F(LabelFit, EveryCaptionFitsItsBox) {
     const std::vector<RunTimeText> written = {
         {"GameScene1", "Hud/MissionFail/Reason", MissionCompleteandFail::FailReason(1, 0)},
         {"GameScene1", "Hud/MissionFail/Reason", MissionCompleteandFail::FailReason(2, 3)},
+        {"GameScene1", "Hud/PlayArea/Objective", EndlessResults::DistanceText(99999.0f)},
+        {"GameScene1", "Hud/PlayArea/Distance", "BEST 9999999"},
+        {"GameScene1", "Hud/EndlessResults/Road", EndlessResults::RoadTitle(3, false, 0)},
+        {"GameScene1", "Hud/EndlessResults/Road", EndlessResults::RoadTitle(1, true, 2932896)},
+        {"GameScene1", "Hud/EndlessResults/Reason", MissionCompleteandFail::FailReason(2, 3)},
+        {"GameScene1", "Hud/EndlessResults/Distance", EndlessResults::DistanceText(9999999.0f)},
+        {"GameScene1", "Hud/EndlessResults/Money", "+9999999"},
+        {"GameScene1", "Hud/EndlessResults/Score", "99999999"},
         {"Menu", "MenuCanvas/MoreToast/Panel/Text", "MORE GAMES SOON"},
         {"Garage", "Notice/Panel/Text", "NOT ENOUGH COINS"},
         {"Garage", "Notice/Panel/Text", "NOT ENOUGH GOLD"},
