@@ -26,4 +26,12 @@ run $(mission 1 1 1) --seconds 36 --screenshot "$out/results.png"
 # The stunt run's endless road in its first tunnel, side ramps over a row of blocks ahead.
 # shellcheck disable=SC2046
 run $(mission 1 1 2) --set selectedRoad=endless --seconds 18.3 --screenshot "$out/drive-endless.png"
+# The ghost: the recorded stunt replay wins mission 1 and leaves its run in a
+# store of its own; a less steady autopilot then drives the mission beside it.
+ghost_store="$(mktemp -d)/prefs.sqlite"
+"$build/laneway" --headless --prefs "$ghost_store" --quiet --input tests/app/replays/stunts1.json
+# shellcheck disable=SC2046
+"$build/laneway" --headless --prefs "$ghost_store" --screen 390x844 --quiet $(mission 1 1 2) --novice 1 \
+  --seconds 11.2 --screenshot "$out/ghost.png"
+rm -rf "$(dirname "$ghost_store")"
 echo "pictures in $out"

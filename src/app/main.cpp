@@ -5,10 +5,13 @@
 #include "autopilot/LevelCheck.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
+#include "platform/app/LinkShare.h"
 #include "platform/backends/headless/HeadlessApp.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/InputBuilder.h"
+#include "progress/DailyRoad.h"
+#include "progress/ChallengeLink.h"
 #include "progress/DailyRoad.h"
 #include "progress/UnlockSetter.h"
 #ifdef LANEWAY_HAS_DESKTOP
@@ -45,12 +48,22 @@ void usage() {
         "usage: laneway [--headless] [--scene NAME] [--frames N | --seconds S] [--dt 1/60]\n"
         "               [--seed N] [--prefs PATH | --memory-prefs] [--input FILE] [--dump FILE]\n"
         "               [--screenshot FILE] [--screen WxH] [--content DIR] [--set FIELD=VALUE]... [--quiet]\n"
-        "               [--record FILE] [--hash] [--autopilot [--novice K]]\n"
+        "               [--record FILE] [--hash] [--autopilot [--novice K]] [--challenge LINK]\n"
         "       laneway --headless --validate-levels [--record DIR] [--novice-runs N] [--jobs N]\n"
         "                                        every mission: autopilot, untouched, N novice runs\n"
         "       laneway --headless --validate-endless [--seconds S]  each theme's endless road driven by the autopilot\n"
         "       laneway --headless --soak N [--seed S]                 N missions with the autopilot and extra swipes\n"
         "       laneway --export-sounds DIR     write every synthesized sound as a WAV file");
+}
+
+// A --challenge value is a link as the game makes it: printable, no spaces,
+// with a "#c=" fragment (or the fragment alone), and of a link's size. Whether
+// what it carries reads is the game's business, not the command line's.
+bool linkShaped(std::string_view v) {
+    if (v.empty() || v.size() > ChallengeLink::maxPayloadChars + 2048) return false;
+    for (const char c : v)
+        if (c <= ' ' || c > '~') return false;
+    return v.find("#c=") != std::string_view::npos || v.starts_with("c=");
 }
 
 int badArguments(const std::string& error) {
@@ -71,6 +84,7 @@ int main(int argc, char** argv) {
     bool validate = false, validateRoads = false, autopilot = false;
     std::uint64_t soakMissions = 0, noviceRuns = 50, jobs = 0;
     std::optional<std::uint64_t> novice;
+    std::optional<std::string> challenge;
     std::vector<std::string> rest;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
@@ -88,6 +102,10 @@ int main(int argc, char** argv) {
             else if (a == "--novice") novice = *n;
             else noviceRuns = *n;
             ++i;
+        } else if (a == "--challenge") {
+            if (i + 1 >= argc || !linkShaped(argv[i + 1]))
+                return badArguments("--challenge: expected a challenge link (an address with #c=... or c=...)");
+            challenge = argv[++i];
         } else if (a == "--soak") {
             const auto n = i + 1 < argc ? lw::CommandLine::wholeNumber(argv[i + 1], 1, 1000000) : std::nullopt;
             if (!n) return badArguments("--soak: expected a number of missions from 1 to 1000000");
@@ -119,6 +137,11 @@ int main(int argc, char** argv) {
     // Whichever scene comes first plays on the stored progress, as the
     // start-up scene's loader would have read it.
     lw::App::addStartHook(&UnlockSetter::LoadRecord);
+    // A challenge link waits for the menu, which opens its road or says what is wrong with it.
+    if (challenge) {
+        lw::LinkShare::setOpeningLink(*challenge);
+        lw::App::addStartHook([] { ChallengeLink::receive(lw::LinkShare::takeOpeningFragment(), DailyRoad::today()); });
+    }
 
     std::shared_ptr<Autopilot> pilot;
     if (autopilot) {

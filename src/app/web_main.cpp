@@ -5,6 +5,9 @@
 #include "platform/app/App.h"
 #include "platform/backends/web/WebApp.h"
 #include "platform/backends/web/WebPage.h"
+#include "platform/app/LinkShare.h"
+#include "progress/ChallengeLink.h"
+#include "progress/DailyRoad.h"
 #include "progress/UnlockSetter.h"
 
 #include <algorithm>
@@ -14,6 +17,9 @@ int main() {
     // Whichever scene comes first plays on the stored progress, as the
     // start-up scene's loader would have read it.
     lw::App::addStartHook(&UnlockSetter::LoadRecord);
+    // A challenge link opened the page ("#c=..."): the menu opens its road or
+    // says what is wrong with it. The page drops the fragment as it is read.
+    lw::App::addStartHook([] { ChallengeLink::receive(lw::LinkShare::takeOpeningFragment(), DailyRoad::today()); });
     lw::WebOptions options;
     // "?scene=NAME" opens another scene than the start-up one, as the runner's --scene does.
     options.scene = lw::WebPage::query("scene");

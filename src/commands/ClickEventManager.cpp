@@ -1,7 +1,9 @@
 #include "commands/ClickEventManager.h"
 
 #include "driving/GameManager.h"
+#include "driving_screens/ChallengeShare.h"
 #include "menu_garage/GarageUIController.h"
+#include "menu_garage/GhostSwitchPicture.h"
 #include "menu_garage/MenuManager.h"
 #include "menu_garage/MissionSelectionBars.h"
 #include "platform/core/FieldTraits.h"
@@ -35,6 +37,11 @@ void toggleSound() {
     // The sound button's picture changer there shows the new state and sets the volume.
     if (lw::Object* o = laneway_ui::findActiveByName(lw::World::current(), "AudioEffect"))
         o->sendMessage("ChangeTexture");
+}
+
+void toggleGhost() {
+    GhostSwitchPicture::Toggle();
+    if (lw::Object* o = laneway_ui::findActiveByName(lw::World::current(), "GHOST")) o->sendMessage("ShowGhostSwitch");
 }
 
 void togglePause() {
@@ -138,6 +145,8 @@ constexpr Command commands[] = {
     {"NextMission", Lock::take, onGarage<&GarageUIController::NextMission>},
     {"PrevMission", Lock::take, onGarage<&GarageUIController::PrevMission>},
     {"SOUND", Lock::none, toggleSound},
+    {"GHOST", Lock::none, toggleGhost},
+    {"ChallengeFriend", Lock::none, [] { ChallengeShare::Share(lw::World::current()); }},
     {"resume", Lock::none, togglePause},
     {"retry", Lock::none, retryMission},
     {"Restart", Lock::none, [] { lw::World::current().loadScene(0); }},

@@ -1,5 +1,7 @@
 #include "driving/EndlessRun.h"
 
+#include "driving/GhostRun.h"
+
 #include "driving/EndlessRoad.h"
 #include "driving/GameManager.h"
 #include "platform/core/FieldTraits.h"
@@ -78,8 +80,10 @@ void EndlessRun::Finish() {
     moneyEarned = std::max(bonus, 0);
     // The best and the money are one action: the store keeps both or neither.
     lw::PrefGroup payOut;
-    if (S::selectedRoad == RoadKind::daily)
+    if (S::selectedRoad == RoadKind::daily) {
         newBest = RunBests::recordDaily(S::dailyDay, score);
+        if (newBest) GhostRun::runEnded(GhostStore::dailyKey, score, S::dailyDay);
+    }
     else
         newBest = RunBests::recordEndless(S::selectedThemeNumber, score);
     if (newBest) best = score;

@@ -1,6 +1,7 @@
 #include "driving/GameManager.h"
 
 #include "driving/EndlessRun.h"
+#include "driving/GhostRun.h"
 #include "driving/PoliceCar.h"
 #include "driving/SoundHolder.h"
 #include "platform/ads/Ads.h"
@@ -126,10 +127,17 @@ void GameManager::onFirstFrame() {
         setActive(cars[size_t(car)], true, "cars[]");
     else
         lw::Log::warning(logTag, "no car body for car number " + std::to_string(S::selectedCartoShow));
+    // The ghost of the best run (if one is kept) starts with the drive, as its recording did.
+    GhostRun::begin(world(), car >= 0 && car < int(cars.size()) ? cars[size_t(car)].get() : nullptr, GhostRun::keyForSelection());
     // 9: the police theme has no objective count.
     if (S::selectedThemeNumber == 2) setHudPart("objectiveTitle", false);
     // 10: driving music.
     SoundHolder::PlayMusic(world(), "gameSound");
+}
+
+void GameManager::onLateFrame() {
+    // The car's pose of this frame is final in the late step.
+    if (CarController* car = _carControl.get()) GhostRun::frame(car->transform(), lw::Time::deltaTime());
 }
 
 void GameManager::onFrame() {
@@ -219,6 +227,7 @@ void GameManager::AfterWin() {
     for (const auto& police : _policeCars)
         if (PoliceCar* p = police.get()) p->stopCar = true;
     RecordCompletedMission();
+    GhostRun::runEnded(GhostRun::keyForSelection(), totalScore);
 }
 
 void GameManager::RecordCompletedMission() {

@@ -55,6 +55,7 @@ public:
     void onDisable() override;
     void onFirstFrame() override;
     void onFrame() override;
+    void onLateFrame() override;
 
     void GameStart();
     void GameFail();

@@ -52,6 +52,11 @@ public:
     // The daily roads' best scores of the last days driven, one text
     // "DAY:SCORE;DAY:SCORE" newest first, bounded (RunBests).
     static constexpr std::string_view dailyBestsKey = "DailyBests";
+    // The ghosts of best runs (GhostStore): "Ghost_<theme>_<mission>" per
+    // mission, the daily road's of its best day, and the switch that hides them.
+    static constexpr std::string_view ghostMissionKeyPrefix = "Ghost_";
+    static constexpr std::string_view ghostDailyKey = "GhostDaily";
+    static constexpr std::string_view ghostShownKey = "GhostShown";
 
     // A store that lacks the first row's key ("UnlockedCars") is new; no
     // other key is looked at.

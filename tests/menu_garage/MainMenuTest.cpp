@@ -125,6 +125,25 @@ TEST_F(MainMenu, TheSettingsPagesSoundButtonSwitchesTheStoredSound) {
     EXPECT_FLOAT_EQ(masterVolume(), 1.0f);
 }
 
+TEST_F(MainMenu, TheSettingsPagesGhostButtonSwitchesTheStoredGhost) {
+    openMenu();
+    tapButton("MainButtons/settings");
+    wait(1.2);
+    EXPECT_EQ(image("SettingsPage/GHOST")->texture, "MenuGhostOn") << "ghosts are shown until switched off";
+    tapButton("SettingsPage/GHOST");
+    EXPECT_EQ(image("SettingsPage/GHOST")->texture, "MenuGhostOff");
+    EXPECT_EQ(lw::Prefs::getInt("GhostShown", -1), 0);
+    EXPECT_FALSE(S::soundOff) << "one button, one switch";
+    // The next menu shows what is stored.
+    openMenu();
+    EXPECT_EQ(image("SettingsPage/GHOST")->texture, "MenuGhostOff");
+    tapButton("MainButtons/settings");
+    wait(1.2);
+    tapButton("SettingsPage/GHOST");
+    EXPECT_EQ(lw::Prefs::getInt("GhostShown", -1), 1);
+    EXPECT_EQ(image("SettingsPage/GHOST")->texture, "MenuGhostOn");
+}
+
 TEST_F(MainMenu, CreditsRollHalfASecondAfterOpeningAndCloseByButtonOrBackKey) {
     for (const bool byBackKey : {false, true}) {
         SCOPED_TRACE(byBackKey ? "back key" : "back button");

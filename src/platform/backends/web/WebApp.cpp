@@ -8,6 +8,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include "platform/app/LinkShare.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/backends/web/LocalStoragePrefStore.h"
 #include "platform/backends/web/WebAudio.h"
@@ -120,6 +121,17 @@ bool WebApp::open(const WebOptions& options) {
     if (!createContext()) return false;
     glAt_ = now();
 
+    // Links in and out go through the page (before the start hooks, which may read the opening link).
+    LinkShare::install({&WebPage::address, &WebPage::takeFragment, &WebPage::shareLink, [] {
+                            const std::string o = WebPage::shareOutcome();
+                            using O = LinkShare::Outcome;
+                            if (o == "pending") return O::pending;
+                            if (o == "shared") return O::shared;
+                            if (o == "copied") return O::copied;
+                            if (o == "cancelled") return O::cancelled;
+                            if (o == "failed") return O::failed;
+                            return O::none;
+                        }});
     AppSettings settings;
     settings.content = content_.get();
     settings.scene = options.scene;

@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+
 namespace {
 
 // The page defines window.lanewayPage; under node there is none.
@@ -74,9 +76,59 @@ EM_JS(int, lw_page_query, (const char* name, int nameLength, char* out, int capa
     return length;
 });
 
+// Text the page gives back: its length in UTF-8 bytes, copied to `out` when it fits.
+EM_JS(int, lw_page_text, (int which, char* out, int capacity), {
+    var page = typeof window !== "undefined" ? window.lanewayPage : globalThis.lanewayPage;
+    var value = "";
+    if (page) {
+        if (which === 0 && page.address) value = page.address();
+        if (which === 1 && page.peekFragment) value = page.peekFragment();
+        if (which === 2 && page.shareOutcome) value = page.shareOutcome();
+    }
+    value = String(value || "");
+    var length = lengthBytesUTF8(value);
+    if (length < capacity) stringToUTF8(value, out, capacity);
+    return length;
+});
+
+EM_JS(void, lw_page_drop_fragment, (), {
+    var page = typeof window !== "undefined" ? window.lanewayPage : globalThis.lanewayPage;
+    if (page && page.dropFragment) page.dropFragment();
+});
+
+EM_JS(void, lw_page_share, (const char* link, int linkLength, const char* text, int textLength), {
+    var page = typeof window !== "undefined" ? window.lanewayPage : globalThis.lanewayPage;
+    if (page && page.shareLink) page.shareLink(UTF8ToString(link, linkLength), UTF8ToString(text, textLength));
+});
+
+std::string pageText(int which) {
+    std::string value(256, '\0');
+    int length = lw_page_text(which, value.data(), int(value.size()));
+    if (length >= int(value.size())) {
+        value.resize(size_t(length) + 1);
+        length = lw_page_text(which, value.data(), int(value.size()));
+    }
+    value.resize(size_t(std::max(length, 0)));
+    return value;
+}
+
 } // namespace
 
 namespace lw {
+
+std::string WebPage::address() { return pageText(0); }
+
+std::string WebPage::takeFragment() {
+    std::string fragment = pageText(1);
+    lw_page_drop_fragment();
+    return fragment;
+}
+
+void WebPage::shareLink(std::string_view link, std::string_view text) {
+    lw_page_share(link.data(), int(link.size()), text.data(), int(text.size()));
+}
+
+std::string WebPage::shareOutcome() { return pageText(2); }
 
 void WebPage::notice(std::string_view id, std::string_view text) {
     lw_page_notice(id.data(), int(id.size()), text.data(), int(text.size()));

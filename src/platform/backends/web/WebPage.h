@@ -33,6 +33,16 @@ public:
     static void vibrate(int milliseconds);
     // The WebGL context is lost (true) or back (false): the page says so.
     static void pictureLost(bool lost);
+    // The page's address without its fragment (origin and path), "" under node.
+    static std::string address();
+    // The address's fragment without '#' ("" when none), taken once: the page
+    // removes it from the address bar, so a reload does not bring it back.
+    static std::string takeFragment();
+    // Offers a link to be sent on: the system's share sheet where the browser
+    // has one, else the clipboard. shareOutcome() follows it: "pending",
+    // "shared", "copied", "cancelled", "failed" ("" before any).
+    static void shareLink(std::string_view link, std::string_view text);
+    static std::string shareOutcome();
     // The content pack the page downloaded before starting the game
     // (Module.lanewayData), handed over once: false when there is none.
     static bool takeContentPack(std::string* bytes);

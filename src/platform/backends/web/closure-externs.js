@@ -12,6 +12,11 @@ lanewayPage.reducedMotion = function () {};
 lanewayPage.pictureLost = function (lost) {};
 lanewayPage.askingForUpright = function () {};
 lanewayPage.progress = function (done, total) {};
+lanewayPage.address = function () {};
+lanewayPage.peekFragment = function () {};
+lanewayPage.dropFragment = function () {};
+lanewayPage.shareLink = function (link, text) {};
+lanewayPage.shareOutcome = function () {};
 
 // The page's storage (LocalStoragePrefStore.cpp), a global in browsers.
 var localStorage;
