@@ -5,7 +5,7 @@ if(EMSCRIPTEN OR NOT LANEWAY_TESTS)
   return()
 endif()
 add_test(NAME levels.validate COMMAND laneway --headless --validate-levels)
-foreach(replay stunts1 getaway1 destruction1)
+foreach(replay stunts1 getaway1 destruction1 endless-destruction)
   add_test(NAME replay.${replay}
     COMMAND laneway --headless --quiet --hash --input ${CMAKE_SOURCE_DIR}/tests/app/replays/${replay}.json)
 endforeach()

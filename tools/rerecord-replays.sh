@@ -9,7 +9,7 @@ build="${1:-build}"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 "$build/laneway" --headless --validate-levels --record "$out" >/dev/null
-for pair in stunts1:theme1-mission1 getaway1:theme2-mission1 destruction1:theme3-mission1; do
+for pair in stunts1:theme1-mission1 getaway1:theme2-mission1 destruction1:theme3-mission1 endless-destruction:endless-theme3; do
   fixture="tests/app/replays/${pair%%:*}.json"
   python3 - "$fixture" "$out/${pair##*:}.json" <<'PY'
 import json, sys

@@ -23,6 +23,9 @@ run $(mission 2 3 3) --seconds 15 --screenshot "$out/drive-getaway.png"
 run $(mission 3 2 5) --seconds 14 --screenshot "$out/drive-destruction.png"
 # shellcheck disable=SC2046
 run $(mission 1 1 1) --seconds 36 --screenshot "$out/results.png"
+# The stunt run's endless road in its first tunnel, side ramps over a row of blocks ahead.
+# shellcheck disable=SC2046
+run $(mission 1 1 2) --set selectedRoad=endless --seconds 18.3 --screenshot "$out/drive-endless.png"
 # The ghost: the recorded stunt replay wins mission 1 and leaves its run in a
 # store of its own; a less steady autopilot then drives the mission beside it.
 ghost_store="$(mktemp -d)/prefs.sqlite"

@@ -1,6 +1,7 @@
 // Laneway's entry point. `--headless` runs the frame loop without a window
 // (tests, replays, level checks); otherwise the game opens in its window.
 #include "autopilot/Autopilot.h"
+#include "autopilot/EndlessCheck.h"
 #include "autopilot/LevelCheck.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
@@ -50,6 +51,7 @@ void usage() {
         "               [--record FILE] [--hash] [--autopilot [--novice K]] [--challenge LINK]\n"
         "       laneway --headless --validate-levels [--record DIR] [--novice-runs N] [--jobs N]\n"
         "                                        every mission: autopilot, untouched, N novice runs\n"
+        "       laneway --headless --validate-endless [--seconds S]  each theme's endless road driven by the autopilot\n"
         "       laneway --headless --soak N [--seed S]                 N missions with the autopilot and extra swipes\n"
         "       laneway --export-sounds DIR     write every synthesized sound as a WAV file");
 }
@@ -79,7 +81,7 @@ int main(int argc, char** argv) {
             return 0;
         }
     // The game's own commands; everything else goes to the engine's runner.
-    bool validate = false, autopilot = false;
+    bool validate = false, validateRoads = false, autopilot = false;
     std::uint64_t soakMissions = 0, noviceRuns = 50, jobs = 0;
     std::optional<std::uint64_t> novice;
     std::optional<std::string> challenge;
@@ -88,6 +90,8 @@ int main(int argc, char** argv) {
         const std::string_view a = argv[i];
         if (a == "--validate-levels") {
             validate = true;
+        } else if (a == "--validate-endless") {
+            validateRoads = true;
         } else if (a == "--autopilot") {
             autopilot = true;
         } else if (a == "--novice-runs" || a == "--jobs" || a == "--novice") {
@@ -118,7 +122,7 @@ int main(int argc, char** argv) {
     lw::HeadlessOptions& headless = line->headless;
     if (run.quiet) lw::Log::setQuiet(true);
     if (run.contentDir.empty()) run.contentDir = findContent(argv[0]);
-    if (validate || soakMissions > 0) {
+    if (validate || validateRoads || soakMissions > 0) {
         LevelCheckOptions check;
         check.contentDir = run.contentDir;
         check.seed = run.seed;
@@ -126,6 +130,7 @@ int main(int argc, char** argv) {
         check.recordDir = headless.recordFile;
         check.noviceRuns = int(noviceRuns);
         check.jobs = int(jobs);
+        if (validateRoads) return validateEndless(check, run.seconds);
         return validate ? validateLevels(check) : soak(check, int(soakMissions));
     }
 

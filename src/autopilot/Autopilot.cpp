@@ -3,6 +3,7 @@
 #include "driving/BackGroundCars.h"
 #include "driving/Bus.h"
 #include "driving/CarController.h"
+#include "driving/EndlessRoad.h"
 #include "driving/GameManager.h"
 #include "driving/LevelsManager.h"
 #include "platform/core/World.h"
@@ -104,6 +105,9 @@ std::vector<RoadThing> Autopilot::readRoad(const lw::World& world, float fromZ, 
     const lw::Object* parent = levels ? levels->_currentLevel._levelParent.get() : nullptr;
     if (parent) {
         collect(*parent, fromZ, toZ, out, seen);
+    } else if (const EndlessRoad* endless = EndlessRoad::_road) {
+        // The endless road keeps what it lays under its own object.
+        collect(endless->object(), fromZ, toZ, out, seen);
     } else {
         for (const lw::Object* root : world.roots()) collect(*root, fromZ, toZ, out, seen);
     }

@@ -1,5 +1,6 @@
 #include "autopilot/LevelCheck.h"
 
+#include "autopilot/EndlessCheck.h"
 #include "autopilot/MissionRun.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/input/InputRecorder.h"
@@ -99,9 +100,8 @@ long peakResidentKb() {
     return 0;
 }
 
-// Bytes the program holds on the heap now: not what the allocator keeps in
-// reserve (AddressSanitizer's quarantine alone grows by hundreds of MB), so a
-// rise from mission to mission is memory the game keeps.
+} // namespace
+
 double liveHeapBytes() {
 #if defined(LANEWAY_ASAN_HEAP)
     return double(__sanitizer_get_current_allocated_bytes());
@@ -112,6 +112,8 @@ double liveHeapBytes() {
     return 0.0;
 #endif
 }
+
+namespace {
 
 // More than this per mission, kept from one mission to the next, fails the
 // soak: far below any real leak (a log of every sound kept 500 KB a mission)
@@ -321,10 +323,14 @@ int validateLevels(const LevelCheckOptions& o) {
     if (playsItself)
         std::printf("%d of %d missions are won with stars when nobody touches the screen\n", playsItself, missionCount);
     for (const std::string& line : curve) std::printf("%s\n", line.c_str());
-    if (problems || playsItself || !curve.empty()) return 1;
-    std::printf("every mission won with three stars and its goal, none won with stars untouched%s\n",
-                runs > 0 ? ", the novice's win rate falling within each theme" : "");
-    return 0;
+    const bool missionsHold = !problems && !playsItself && curve.empty();
+    if (missionsHold)
+        std::printf("every mission won with three stars and its goal, none won with stars untouched%s\n",
+                    runs > 0 ? ", the novice's win rate falling within each theme" : "");
+    // The endless roads, after the missions.
+    std::printf("\n");
+    const int roads = validateEndless(o, 0.0);
+    return missionsHold && roads == 0 ? 0 : 1;
 }
 
 int soak(const LevelCheckOptions& o, int missions) {

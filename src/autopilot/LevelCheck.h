@@ -36,4 +36,8 @@ constexpr double noviceFirstMissionAtLeast = 90.0;
 constexpr double noviceLastMissionFrom = 30.0, noviceLastMissionTo = 60.0;
 
 int validateLevels(const LevelCheckOptions& options);
+// Bytes the program holds on the heap now: not what the allocator keeps in
+// reserve (AddressSanitizer's quarantine alone grows by hundreds of MB), so a
+// rise over a run is memory the game keeps. 0 where it cannot be read.
+double liveHeapBytes();
 int soak(const LevelCheckOptions& options, int missions);

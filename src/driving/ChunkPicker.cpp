@@ -2,6 +2,7 @@
 
 #include "art/Lanes.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/SceneDesc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,16 @@ uint32_t Pcg32::below(uint32_t bound) {
 namespace {
 // Traffic wakes when the player is this close (BackGroundCars, Bus).
 constexpr float wakeDistance = 350.0f;
+// The longest jump: 1.5 s in the air after an up swipe or a lane swipe in
+// flight. A car in the air picks nothing up and changes no lane, so a chunk
+// that ends with a ramp reaches as far as the car flies from it.
+constexpr float longestJump = 1.5f;
+
+// Ramps are what the car's contact handler launches from: the tag "Jumper".
+bool isRamp(const ChunkItem& item) {
+    const lw::Template* t = item.kind.get();
+    return t && t->root.tag && *t->root.tag == "Jumper";
+}
 
 bool mayAppear(const EndlessChunk& c, float at) {
     return c.weight > 0.0f && at >= c.from && (c.until <= 0.0f || at < c.until);
@@ -90,15 +101,31 @@ float ChunkPicker::gapAt(float distance) const {
     return std::max(designed, jointSeconds * (speedAt(distance) + boostSpeed));
 }
 
+float ChunkPicker::settledAt() const {
+    if (!theme_) return 0.0f;
+    float at = theme_->denseAfter;
+    if (theme_->speedPerKm > 0.0f && theme_->speedMax > theme_->speedStart)
+        at = std::max(at, (theme_->speedMax - theme_->speedStart) / theme_->speedPerKm * 1000.0f);
+    for (const EndlessChunk& c : theme_->chunks) at = std::max({at, c.from, c.until});
+    return at;
+}
+
+float ChunkPicker::stretchAt(float distance) const {
+    if (!theme_) return 1.0f;
+    return std::max(1.0f, speedAt(distance) / theme_->speedStart);
+}
+
 float ChunkPicker::reach(const EndlessChunk& chunk, float distance) const {
-    float r = chunk.length;
+    const float stretch = stretchAt(distance);
+    float r = chunk.length * stretch;
     const float car = speedAt(distance);
     for (const ChunkItem& item : chunk.items) {
+        if (isRamp(item)) r = std::max(r, item.z * stretch + longestJump * (car + boostSpeed));
         if (item.speed <= 0.0f) continue;
         // A car as fast as the player's is never caught: it stays ahead of
         // the car for the whole stretch it would cover, so count a long one.
         const float drift = item.speed < car ? wakeDistance * item.speed / (car - item.speed) : 4.0f * wakeDistance;
-        r = std::max(r, item.z + drift);
+        r = std::max(r, item.z * stretch + drift);
     }
     return r;
 }
@@ -136,6 +163,7 @@ ChunkPicker::Pick ChunkPicker::next() {
     pick.chunk = &theme_->chunks[chosen];
     pick.mirrored = (rng_.next() & 1u) != 0;
     pick.startsAt = at;
+    pick.stretch = stretchAt(at);
     end_ = at + reach(*pick.chunk, at);
     first_ = false;
     last_ = chosen;

@@ -78,7 +78,7 @@ public:
     // The seconds of empty road the car needs at a joint: from one outer
     // lane to the other (two lane changes of about 0.2 s, 0.5 s to settle,
     // and the swipe's own time), with a margin.
-    static constexpr float jointSeconds = 1.2f;
+    static constexpr float jointSeconds = 0.9f;
     // What a boost pad adds to the car's speed.
     static constexpr float boostSpeed = 100.0f;
 
@@ -87,6 +87,12 @@ public:
         size_t index = 0;
         bool mirrored = false;
         float startsAt = 0.0f; // distance along the road where the chunk begins
+        // Chunks are written for the cruise speed at the start; a faster car
+        // gets them drawn out by its speed over that one (item z times
+        // stretch), so every chunk keeps the timing it was made with: the
+        // lane changes it asks for and the jumps over its blocks (a jump
+        // lasts a second, so its length grows with the speed too).
+        float stretch = 1.0f;
     };
 
     ChunkPicker() = default;
@@ -100,10 +106,17 @@ public:
     float speedAt(float distance) const;
     // The empty road before a chunk that starts after `distance`.
     float gapAt(float distance) const;
-    // How far beyond its start a chunk's objects can reach before the car
-    // passes them: its length, or a moving car's drift if that is longer
-    // (traffic wakes at 350 and drives on while the car closes in).
+    // How far beyond its start a chunk keeps the car busy: its length, a
+    // moving car's drift if that is longer (traffic wakes at 350 and drives
+    // on while the car closes in), or the longest flight from its ramps (in
+    // the air the car can neither change lanes nor take the next ramp).
     float reach(const EndlessChunk& chunk, float distance) const;
+    // The distance from which nothing about the road changes any more: the
+    // speed at its most, the gaps at their least, every chunk's from and
+    // until passed. From there on the road holds as much at a time as it ever will.
+    float settledAt() const;
+    // The stretch of a chunk that starts at `distance` (>= 1).
+    float stretchAt(float distance) const;
 
     // Empty when the theme can be driven: roads, speeds and gaps that make
     // sense, a chunk for every distance, items inside their chunk. Otherwise

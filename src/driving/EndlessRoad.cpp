@@ -8,6 +8,7 @@
 #include "driving/GameManager.h"
 #include "driving/LevelsManager.h"
 #include "driving/MoveObject.h"
+#include "platform/core/Content.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/ScreenImage.h"
@@ -41,7 +42,7 @@ constexpr float segmentLength = LevelsManager::segmentLength;
 // camera hangs 25 behind, so the road under it must still be there.
 constexpr float segmentBehind = 300.0f;
 // The recent chunks kept for messages.
-constexpr size_t recentKept = 8;
+constexpr size_t recentKept = 16;
 // Segments face +z as the missions lay them.
 const glm::quat segmentTurn() { return glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)); }
 } // namespace
@@ -64,6 +65,13 @@ float EndlessRoad::distance() const { return float(double(lastCarZ_) + shifted_ 
 float EndlessRoad::speedAt(float d) const { return picker_.speedAt(d); }
 
 float EndlessRoad::worldZ(float d) const { return float(double(startZ_) + double(d) - shifted_); }
+
+const EndlessRoad::LaidChunk* EndlessRoad::chunkAt(float d) const {
+    const LaidChunk* found = nullptr;
+    for (const LaidChunk& c : recent_)
+        if (c.startsAt <= d) found = &c;
+    return found;
+}
 
 size_t EndlessRoad::liveTrackObjects() const { return live_.size(); }
 
@@ -122,7 +130,7 @@ bool EndlessRoad::begin(int theme, uint64_t seed) {
     firstSegmentZ_ = std::floor(startZ_ / segmentLength) * segmentLength;
     for (int i = 0; i <= segmentsAhead; ++i) laySegment();
 
-    layItems(table.leadIn, false, startZ_, fixed_);
+    layItems(table.leadIn, false, 1.0f, startZ_, fixed_);
     next_ = picker_.next();
     advance(startZ_);
     return true;
@@ -194,14 +202,15 @@ void EndlessRoad::reset(lw::Object& o, const ChunkItem& item, const glm::vec3& a
     }
 }
 
-void EndlessRoad::layItems(const std::vector<ChunkItem>& items, bool mirrored, float fromZ, std::vector<Live>& into) {
+void EndlessRoad::layItems(const std::vector<ChunkItem>& items, bool mirrored, float stretch, float fromZ,
+                           std::vector<Live>& into) {
     for (const ChunkItem& item : items) {
         const lw::Template* source = item.kind.get();
         if (!source) continue; // check() refuses such a table
         const size_t pool = poolOf(source);
         lw::Object* o = take(source);
         const int lane = mirrored ? -item.lane : item.lane;
-        reset(*o, item, glm::vec3(Lanes::center(lane + Lanes::middle), 0.0f, fromZ + item.z));
+        reset(*o, item, glm::vec3(Lanes::center(lane + Lanes::middle), 0.0f, fromZ + item.z * stretch));
         into.push_back(Live{o, pool});
     }
 }
@@ -214,6 +223,28 @@ void EndlessRoad::onFrame() {
     if (!root) return;
     applySpeed();
     advance(root->transform().position().z);
+    sweepSpentEffects(*root);
+}
+
+void EndlessRoad::sweepSpentEffects(lw::Object& carRoot) {
+    // The car's contact effects (pick-up glitter, jump dust, hit sparks) are
+    // put on the car and stay there when their burst is over; a mission ends
+    // before they add up, a road that never ends must clear them.
+    if (effectsLayer_ == -2) effectsLayer_ = world().content() ? world().content()->layer("Effects") : -1;
+    if (effectsLayer_ < 0) return;
+    std::vector<lw::Object*> spent;
+    const auto look = [&](lw::Object& o, auto& self) -> void {
+        if (o.layer() == effectsLayer_) {
+            const lw::ParticleBurst* burst = o.get<lw::ParticleBurst>();
+            if (burst && !burst->playing() && o.activeInScene()) spent.push_back(&o);
+            return;
+        }
+        for (lw::Object* child : o.children()) self(*child, self);
+    };
+    look(carRoot, look);
+    for (lw::Object* root : world().roots())
+        if (root->layer() == effectsLayer_) look(*root, look);
+    for (lw::Object* o : spent) world().destroy(o);
 }
 
 void EndlessRoad::applySpeed() {
@@ -221,7 +252,13 @@ void EndlessRoad::applySpeed() {
     lw::Object* root = carRoot();
     MoveObject* move = root ? root->get<MoveObject>() : nullptr;
     if (!gm || !move || gm->_status != gameStatus::started) return;
-    move->speed = speedAt(distance());
+    const float cruise = speedAt(distance());
+    move->speed = cruise;
+    // Every boost adds its speed once and it melts away slowly (5 a second),
+    // so boosts a few seconds apart, as a long road has them, would stack up
+    // without end: on this road a boost takes the car one boost over the
+    // cruise speed, never more.
+    gm->_carSpeed = std::min(gm->_carSpeed, cruise + ChunkPicker::boostSpeed);
 }
 
 void EndlessRoad::advance(float carZ) {
@@ -244,9 +281,9 @@ void EndlessRoad::advance(float carZ) {
 
     // Ahead of the car: chunks until layAhead.
     while (next_.chunk && worldZ(next_.startsAt) < carZ + layAhead) {
-        layItems(next_.chunk->items, next_.mirrored, worldZ(next_.startsAt), live_);
+        layItems(next_.chunk->items, next_.mirrored, next_.stretch, worldZ(next_.startsAt), live_);
         ++chunksLaid_;
-        recent_.push_back(next_.chunk->name);
+        recent_.push_back(LaidChunk{next_.chunk->name, next_.startsAt, next_.mirrored});
         if (recent_.size() > recentKept) recent_.erase(recent_.begin());
         next_ = picker_.next();
     }

@@ -57,6 +57,8 @@ public:
     // Distance driven along the road since the start (game units), never
     // touched by the world shift.
     float distance() const;
+    // See ChunkPicker::settledAt.
+    float settledAt() const { return picker_.settledAt(); }
     // The cruise speed the road gives the car `distance` along it.
     float speedAt(float distance) const;
     // Where a point `distance` along the road lies in world z right now.
@@ -66,9 +68,19 @@ public:
 
     // Read-outs for the level check and tests.
     size_t liveTrackObjects() const;
-    size_t pooledTrackObjects() const;
+    size_t pooledTrackObjects() const; // idle in the pools (track objects and segments)
+    size_t keptTrackObjects() const { return fixed_.size(); }
+    size_t segmentCount() const { return segments_.size(); }
     size_t chunksLaid() const { return chunksLaid_; }
-    const std::vector<std::string>& recentChunks() const { return recent_; }
+    struct LaidChunk {
+        std::string name;
+        float startsAt = 0.0f; // distance along the road
+        bool mirrored = false;
+    };
+    // The last chunks laid, oldest first (the car's own is among them).
+    const std::vector<LaidChunk>& recentChunks() const { return recent_; }
+    // The chunk of those that covers `distance`; null on the empty road between chunks.
+    const LaidChunk* chunkAt(float distance) const;
 
     // Lays and takes back around a car at world z `carZ` without the frame
     // loop (tests; the frame step calls it with the car's position).
@@ -86,7 +98,8 @@ private:
         std::vector<lw::ObjectRef> idle;
     };
 
-    void layItems(const std::vector<ChunkItem>& items, bool mirrored, float fromZ, std::vector<Live>& into);
+    void layItems(const std::vector<ChunkItem>& items, bool mirrored, float stretch, float fromZ,
+                  std::vector<Live>& into);
     void laySegment();
     lw::Object* take(const lw::Template* source);
     // The object goes back to its pool, unless it is on its way out (a
@@ -99,6 +112,7 @@ private:
     // The car's moving root, or null (tests drive advance() by hand).
     lw::Object* carRoot() const;
     void applySpeed();
+    void sweepSpentEffects(lw::Object& carRoot);
     void fail(const std::string& why);
 
     int theme_ = 0;
@@ -109,10 +123,11 @@ private:
     float lastCarZ_ = 0.0f;   // the car's world z at the last advance()
     ChunkPicker::Pick next_;  // the chunk to lay next
     size_t chunksLaid_ = 0;
-    std::vector<std::string> recent_; // the last chunks laid, for messages
+    std::vector<LaidChunk> recent_; // the last chunks laid, for messages
     std::vector<Live> segments_;          // oldest first
     float firstSegmentZ_ = 0.0f;          // world z where segments_[0] begins
     std::vector<Pool> pools_;
     std::vector<Live> live_;  // chunk objects, taken back once behind the car
+    int effectsLayer_ = -2; // the "Effects" layer's number; -2 until looked up
     std::vector<Live> fixed_; // the lead-in (the start gate, the police): kept for the whole run
 };

@@ -24,6 +24,8 @@ public:
     }
 
     static constexpr float segmentLength = 4210.0f;
+    // The endless and daily roads: the road's object with its chunk table.
+    static constexpr const char* endlessTemplate = "levels/endless/Endless";
 
     std::vector<lw::TemplateRef> _roads; // entry k: the segment template of cityType k
     GameType selectedGameType = GameType::Stunts;
@@ -41,8 +43,6 @@ public:
     static void declare(lw::TypeBuilder<LevelsManager>& t);
 
 private:
-    static constexpr const char* endlessTemplate = "levels/endless/Endless";
-
     void readSelection();
     // Lays the endless or daily road (EndlessRoad) in place of a mission.
     void layEndlessRoad();

@@ -65,7 +65,7 @@ Replayed replay(const std::string& fixture) {
 }
 
 TEST(RecordedReplays, EachEndsInTheStateItWasRecordedIn) {
-    for (const char* fixture : {"stunts1.json", "getaway1.json", "destruction1.json"}) {
+    for (const char* fixture : {"stunts1.json", "getaway1.json", "destruction1.json", "endless-destruction.json"}) {
         SCOPED_TRACE(fixture);
         auto timeline = lw::InputTimeline::load(std::string(LANEWAY_TEST_DIR) + "/app/replays/" + fixture, nullptr);
         ASSERT_TRUE(timeline);
