@@ -96,17 +96,17 @@ test('a daily run makes a link; a friend opens it and races its ghost and score'
   try {
     // Today's daily road, opened directly; nobody steers, so it ends at the first obstacle ahead.
     const sets = `selectedRoad=daily,dailyDay=${today},selectedCartoShow=1,tutoShown=true`;
-    await first.page.goto(`${server.url}/?scene=GameScene1&set=${encodeURIComponent(sets)}`);
+    await first.page.goto(new URL(`/?scene=GameScene1&set=${encodeURIComponent(sets)}`, server.url).href);
     const over = await first.waitForLine('[run] daily run over', 240000);
     const score = Number(over.match(/score (\d+)/)[1]);
-    await first.waitForLine('[ghost] a new best run under "GhostDaily"', 10000);
+    assert.ok(first.lines.some((l) => l.startsWith('[ghost] a new best run under "GhostDaily"')), 'its ghost is kept');
     await first.page.waitForTimeout(600); // the results page's buttons pop in
     await first.press(400, 438, '[ui] ChallengeFriend');
     await first.page.waitForFunction(() => window.lanewayChallenge && window.lanewayChallenge.outcome === 'copied', null,
       { timeout: 10000 });
     const { link } = await first.page.evaluate(() => window.lanewayChallenge);
     assert.deepEqual(await first.page.evaluate(() => window.lanewayClipboard), [link], 'the link is what was copied');
-    assert.ok(link.startsWith(`${server.url}/#c=`), link.slice(0, 80));
+    assert.ok(link.startsWith(new URL('/#c=', server.url).href), link.slice(0, 80));
     assert.ok(link.length < 8000, `a few KB at most: ${link.length}`);
     assert.deepEqual(first.errors(), [], 'no errors');
 
@@ -115,8 +115,8 @@ test('a daily run makes a link; a friend opens it and races its ghost and score'
     await second.waitForLine(`[challenge] a challenge for day ${today}: ${score} to beat`, 30000);
     assert.equal(await second.page.evaluate(() => location.hash), '', 'the fragment leaves the address bar');
     await second.waitForLine('loading screen opens "GameScene1"', 30000);
-    await second.waitForLine('[ghost] racing the ghost of "GhostDaily"', 30000);
-    await second.waitForLine(`[ghost] TO BEAT: ${score}`, 10000);
+    await second.waitForLine(`[ghost] TO BEAT: ${score}`, 30000);
+    await second.waitForLine('[ghost] racing the ghost of "GhostDaily"', 10000);
     assert.deepEqual(second.errors(), [], 'no errors');
   } finally {
     await first.context.close();
@@ -127,7 +127,7 @@ test('a daily run makes a link; a friend opens it and races its ghost and score'
 test('a damaged link leaves the menu with its message', async () => {
   const player = await openPlayer();
   try {
-    await player.page.goto(`${server.url}/#c=AAAAAAAAAAAA`);
+    await player.page.goto(new URL('/#c=AAAAAAAAAAAA', server.url).href);
     await player.waitForLine('[challenge] warning: the challenge link was refused: This challenge link is damaged', 30000);
     await player.waitForLine('[progress] start-up opens "Menu"', 30000);
     assert.equal(await player.page.evaluate(() => location.hash), '');
