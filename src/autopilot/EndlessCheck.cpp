@@ -2,6 +2,7 @@
 
 #include "autopilot/Autopilot.h"
 #include "driving/EndlessRoad.h"
+#include "driving/EndlessRun.h"
 #include "driving/GameManager.h"
 #include "driving/LevelsManager.h"
 #include "platform/audio/ClipLibrary.h"
@@ -315,6 +316,11 @@ EndlessResult driveEndless(const lw::Content& content, int theme, const EndlessR
                         r.settledAt = road->settledAt();
                     }
                     r.bonuses = gm->currentScore;
+                    // The run's own figures, as its HUD and results page show them.
+                    if (const EndlessRun* run = EndlessRun::_run) {
+                        r.bonuses = run->bonus;
+                        r.score = run->score;
+                    }
                     r.seconds = session->world().clock().time;
                     if (gm->_status == gameStatus::failed) {
                         endFrame = f + framesAfterEnd;
@@ -333,7 +339,7 @@ EndlessResult driveEndless(const lw::Content& content, int theme, const EndlessR
                 }
             }
             if (r.end.empty()) r.end = GameManager::_manager ? "driven" : "not built";
-            r.score = int(r.distance) + r.bonuses;
+            if (!EndlessRun::_run && r.score == 0) r.score = EndlessRun::Score(r.distance, r.bonuses);
             r.hash = lw::stateHash(session->world());
             if (settings.record) {
                 r.recording = recorder.timeline(s.screenWidth, s.screenHeight, true);

@@ -50,7 +50,7 @@ struct EndlessResult {
     int theme = 0;
     float distance = 0.0f;    // along the road
     int bonuses = 0;          // jumps, boosts, rammed cars
-    int score = 0;            // distance plus bonuses
+    int score = 0;            // the run's score (EndlessRun): distance in points plus bonuses
     double seconds = 0.0;     // game time driven
     std::string end;          // "driven" (the time ran out), or what ended the run
     std::size_t chunks = 0;   // chunks laid

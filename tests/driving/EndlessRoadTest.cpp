@@ -18,7 +18,7 @@ namespace {
 
 using S = StaticVariables;
 
-class Endless : public DrivingWorld {
+class EndlessRoadDrive : public DrivingWorld {
 protected:
     EndlessRoad* startRoad(int theme, RoadKind kind = RoadKind::endless) {
         S::selectedRoad = kind;
@@ -52,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(Endless, TheBuilderLaysTheRoadInsteadOfAMission) {
+TEST_F(EndlessRoadDrive, TheBuilderLaysTheRoadInsteadOfAMission) {
     for (int theme = 1; theme <= 3; ++theme) {
         SCOPED_TRACE(theme);
         EndlessRoad* road = startRoad(theme);
@@ -75,7 +75,7 @@ TEST_F(Endless, TheBuilderLaysTheRoadInsteadOfAMission) {
     EXPECT_EQ(find("Levels/Endless"), nullptr);
 }
 
-TEST_F(Endless, TheDailyRoadIsTheSameForADayAndTheEndlessOneFollowsTheRunSeed) {
+TEST_F(EndlessRoadDrive, TheDailyRoadIsTheSameForADayAndTheEndlessOneFollowsTheRunSeed) {
     S::dailyDay = 20813;
     EndlessRoad* daily = startRoad(1, RoadKind::daily);
     ASSERT_NE(daily, nullptr);
@@ -98,7 +98,7 @@ size_t treeSize(const lw::Object& o) {
     return n;
 }
 
-TEST_F(Endless, ObjectCountsStayFlatOverFiftyKilometres) {
+TEST_F(EndlessRoadDrive, ObjectCountsStayFlatOverFiftyKilometres) {
     for (int theme = 1; theme <= 3; ++theme) {
         SCOPED_TRACE(theme);
         EndlessRoad* road = startRoad(theme);
@@ -147,7 +147,7 @@ TEST_F(Endless, ObjectCountsStayFlatOverFiftyKilometres) {
     }
 }
 
-TEST_F(Endless, ObjectsTakenBackAreLaidAgainAsNew) {
+TEST_F(EndlessRoadDrive, ObjectsTakenBackAreLaidAgainAsNew) {
     EndlessRoad* road = startRoad(3); // traffic to ram
     ASSERT_NE(road, nullptr);
     // Spoil everything the car has passed the way a drive does: ramps and
@@ -182,7 +182,7 @@ TEST_F(Endless, ObjectsTakenBackAreLaidAgainAsNew) {
     EXPECT_TRUE(sawTraffic);
 }
 
-TEST_F(Endless, FarFromTheOriginTheWorldMovesBackByWholeSegments) {
+TEST_F(EndlessRoadDrive, FarFromTheOriginTheWorldMovesBackByWholeSegments) {
     EndlessRoad* road = startRoad(2); // the police follow behind the car
     ASSERT_NE(road, nullptr);
     lw::Object* police = nullptr;
@@ -227,7 +227,7 @@ TEST_F(Endless, FarFromTheOriginTheWorldMovesBackByWholeSegments) {
     EXPECT_TRUE(under);
 }
 
-TEST_F(Endless, TheRoadSetsTheCruiseSpeedAndHoldsABoostToOne) {
+TEST_F(EndlessRoadDrive, TheRoadSetsTheCruiseSpeedAndHoldsABoostToOne) {
     EndlessRoad* road = startRoad(1);
     ASSERT_NE(road, nullptr);
     steerable();
@@ -240,7 +240,7 @@ TEST_F(Endless, TheRoadSetsTheCruiseSpeedAndHoldsABoostToOne) {
     EXPECT_GT(road->speedAt(10000.0f), road->speedAt(0.0f));
 }
 
-TEST_F(Endless, ATableThatCannotBeDrivenSendsTheDriveBackWithAClearError) {
+TEST_F(EndlessRoadDrive, ATableThatCannotBeDrivenSendsTheDriveBackWithAClearError) {
     // Spoil the table as a designer might: a chunk that retires before it starts.
     S::selectedRoad = RoadKind::endless;
     S::selectedThemeNumber = 1;
@@ -263,7 +263,7 @@ TEST_F(Endless, ATableThatCannotBeDrivenSendsTheDriveBackWithAClearError) {
     EXPECT_NE(log.text().find("no endless road for theme 4"), std::string::npos) << log.text();
 }
 
-TEST_F(Endless, TheTableIsReadWithTheSceneDataRules) {
+TEST_F(EndlessRoadDrive, TheTableIsReadWithTheSceneDataRules) {
     // Bad values in the table are the loader's errors, naming file and field.
     struct Case {
         const char* item;
