@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Content.h"
+#include "platform/core/Decimal.h"
 
 #include <nlohmann/json.hpp>
 
@@ -211,9 +212,8 @@ public:
         }
         if (parts.size() > 3) return fail(path, "bad note \"" + token + "\" (expected NOTE[:BEATS[:VOLUME]])");
         auto numberPart = [&](const std::string& s, float& v, float lo, float hi) {
-            char* end = nullptr;
-            const double d = std::strtod(s.c_str(), &end);
-            if (s.empty() || end != s.c_str() + s.size() || !(d > lo && d <= hi)) return false;
+            double d = 0;
+            if (!Decimal::read(s, &d) || !(d > lo && d <= hi)) return false;
             v = float(d);
             return true;
         };
