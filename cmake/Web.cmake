@@ -241,6 +241,12 @@ function(laneway_web_tests target)
   set_tests_properties(web.browser PROPERTIES
     ENVIRONMENT "LANEWAY_WEB_SITE=${LANEWAY_WEB_SITE_DIR}"
     TIMEOUT 240)
+  # The page's content is compiled and its wasm has no JSON text parser.
+  add_test(NAME web.compiled-content
+    COMMAND ${LANEWAY_NODE} --test ${CMAKE_SOURCE_DIR}/tests/web/compiled-content.test.mjs
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(web.compiled-content PROPERTIES
+    ENVIRONMENT "LANEWAY_WEB_SITE=${LANEWAY_WEB_SITE_DIR}" TIMEOUT 60)
   # The development server on a folder of its own (no browser needed).
   add_test(NAME web.serve
     COMMAND ${LANEWAY_NODE} --test ${CMAKE_SOURCE_DIR}/tests/web/web-serve.test.mjs
