@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+
 namespace lw {
 
 using Json = nlohmann::json;
@@ -96,5 +99,97 @@ std::optional<Json> JsonText::parse(std::string_view text, const std::string& fi
 
 void JsonText::allow() { textAllowed = true; }
 bool JsonText::allowed() { return textAllowed; }
+
+namespace {
+
+template <typename F> std::string shortest(F value) {
+    if (!std::isfinite(value)) return "null"; // as dump() writes them
+    char text[64];
+    char* end = nlohmann::detail::to_chars(text, text + sizeof text, value);
+    return std::string(text, end);
+}
+
+template <typename F> std::string plainNumber(F value) {
+    std::string s = shortest(value);
+    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+    return s;
+}
+
+void writeString(const std::string& s, std::string& out) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                out += "\\u00";
+                out += hex[static_cast<unsigned char>(c) >> 4];
+                out += hex[c & 0xF];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+void writeValue(const Json& j, std::string& out) {
+    // Recursion: every value here has been through parseJson's or the
+    // decoder's depth limit, or was made in code.
+    switch (j.type()) {
+    case Json::value_t::null: out += "null"; return;
+    case Json::value_t::boolean: out += j.get<bool>() ? "true" : "false"; return;
+    case Json::value_t::number_integer: out += std::to_string(j.get<int64_t>()); return;
+    case Json::value_t::number_unsigned: out += std::to_string(j.get<uint64_t>()); return;
+    case Json::value_t::number_float: out += shortest(j.get<double>()); return;
+    case Json::value_t::string: writeString(j.get_ref<const std::string&>(), out); return;
+    case Json::value_t::array: {
+        out += '[';
+        bool first = true;
+        for (const Json& item : j) {
+            if (!first) out += ',';
+            first = false;
+            writeValue(item, out);
+        }
+        out += ']';
+        return;
+    }
+    case Json::value_t::object: {
+        out += '{';
+        bool first = true;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (!first) out += ',';
+            first = false;
+            writeString(it.key(), out);
+            out += ':';
+            writeValue(it.value(), out);
+        }
+        out += '}';
+        return;
+    }
+    case Json::value_t::binary:
+    case Json::value_t::discarded: out += "null"; return;
+    }
+}
+
+} // namespace
+
+std::string JsonText::write(const Json& value) {
+    std::string out;
+    writeValue(value, out);
+    return out;
+}
+
+std::string JsonText::number(double value) { return shortest(value); }
+std::string JsonText::number(float value) { return shortest(value); }
+std::string JsonText::plain(double value) { return plainNumber(value); }
+std::string JsonText::plain(float value) { return plainNumber(value); }
 
 } // namespace lw

@@ -20,6 +20,19 @@ public:
     // Lets parseJson read text in a build whose content comes compiled.
     static void allow();
     static bool allowed();
+
+    // The value as dump() writes it (compact, numbers back exactly), for
+    // messages and reports: without the library's writer, whose escapes need
+    // snprintf (the page links no printf), and without stopping the program
+    // on a string that is not UTF-8 (its bytes are written as they are).
+    static std::string write(const nlohmann::json& value);
+    // A number as dump() writes it: the fewest digits that read back to it
+    // ("0.5", "200.0", "1e+20"); plain() drops a whole number's ".0" ("200"),
+    // as a bound or a value in a message reads best.
+    static std::string number(double value);
+    static std::string number(float value);
+    static std::string plain(double value);
+    static std::string plain(float value);
 };
 
 } // namespace lw
