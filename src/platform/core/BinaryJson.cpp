@@ -205,7 +205,41 @@ private:
         uint64_t length = 0;
         if (!varint(&length) || length > left()) return fail("a string cut short");
         *out = bytes_.substr(at_, size_t(length));
+        // The text parser takes UTF-8 only, and the writers after it (the
+        // dump, messages) count on that.
+        if (!utf8(*out)) return fail("a string that is not UTF-8");
         at_ += size_t(length);
+        return true;
+    }
+
+    // Well-formed UTF-8 (RFC 3629): no overlong forms, no surrogates, nothing past U+10FFFF.
+    static bool utf8(std::string_view s) {
+        for (size_t i = 0; i < s.size();) {
+            const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+            const unsigned char c = b(i);
+            if (c < 0x80) {
+                ++i;
+                continue;
+            }
+            size_t n = 0;
+            unsigned char lo = 0x80, hi = 0xBF; // the second byte's range
+            if (c >= 0xC2 && c <= 0xDF) n = 1;
+            else if (c >= 0xE0 && c <= 0xEF) {
+                n = 2;
+                if (c == 0xE0) lo = 0xA0;
+                if (c == 0xED) hi = 0x9F;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                n = 3;
+                if (c == 0xF0) lo = 0x90;
+                if (c == 0xF4) hi = 0x8F;
+            } else {
+                return false;
+            }
+            if (s.size() - i <= n || b(i + 1) < lo || b(i + 1) > hi) return false;
+            for (size_t k = 2; k <= n; ++k)
+                if (b(i + k) < 0x80 || b(i + k) > 0xBF) return false;
+            i += n + 1;
+        }
         return true;
     }
 

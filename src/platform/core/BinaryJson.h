@@ -13,7 +13,7 @@
 //       digits at most 2^53 and the power within -22..22, so that the value is
 //       one rounding away (Decimal::compose), exactly the double it was
 //     6 double (8 bytes IEEE, little endian): any other number
-//     7 string (varint length, then its UTF-8 bytes)
+//     7 string (varint length, then its bytes: well-formed UTF-8)
 //     8 array (varint count, then the items)
 //     9 object (varint count, then per member: its key as a string is, its value)
 //   and nothing after it.
@@ -35,8 +35,8 @@ public:
     // The compiled form of value; false and *error when it holds what JSON
     // text cannot (binary data) or nests deeper than maxJsonDepth.
     static bool encode(const nlohmann::json& value, std::string* out, std::string* error);
-    // The tree back; on bytes that are cut short, hold an unknown tag, an index
-    // or a length past the end, nest too deep or go on after the value: nothing,
+    // The tree back; on bytes that are cut short, hold an unknown tag, a count
+    // or a length past the end, a string that is not UTF-8, nest too deep or go on after the value: nothing,
     // and *error says "file: compiled JSON: what, at byte N".
     static std::optional<nlohmann::json> decode(std::string_view bytes, const std::string& file, std::string* error);
 };

@@ -60,7 +60,7 @@ std::string jsonPreview(const Json& j) {
                 return std::string(j.is_object() ? "an object of " : "an array of ") + std::to_string(j.size()) + what;
             }
     }
-    std::string text = j.dump();
+    std::string text = JsonText::write(j);
     constexpr size_t most = 60;
     if (text.size() > most) {
         // Cut on a whole UTF-8 character.
