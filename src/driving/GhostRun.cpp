@@ -89,7 +89,9 @@ lw::Object* makeGhost(lw::World& world, const lw::Object& carBody, GhostTrack tr
     copyRenderer(world, carBody, root);
     lw::Object* body = root->child(0);
     body->setName("Body");
-    body->setActive(true); // the player's body may still be switched off when it is copied
+    // Shown by the ghost car's first placement; the player's body may still be
+    // switched off as it is copied.
+    body->setActive(false);
     auto* car = root->add<GhostCar>();
     car->body = body;
     car->setTrack(std::move(track));
