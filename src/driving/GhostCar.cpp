@@ -1,6 +1,7 @@
 #include "driving/GhostCar.h"
 
 #include "driving/GhostRun.h"
+#include "platform/app/PageState.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/math/Euler.h"
 
@@ -18,7 +19,11 @@ void GhostCar::show(double t) {
     trackTime = float(t);
     const auto pose = track_.poseAt(t);
     ended = !pose;
-    if (lw::Object* b = body.get(); b && b->activeSelf() == ended) b->setActive(!ended);
+    if (lw::Object* b = body.get(); b && b->activeSelf() == ended) {
+        b->setActive(!ended);
+        // What the page tells its onlookers (the browser test): a ghost on the road or not.
+        lw::PageState::set("ghost", ended ? "ended" : "drawn");
+    }
     if (!pose) return;
     lw::Transform& tr = transform();
     tr.setPosition(glm::vec3(pose->x, pose->y, float(double(pose->z) + GhostRun::zOffset())));

@@ -89,7 +89,9 @@ lw::Object* makeGhost(lw::World& world, const lw::Object& carBody, GhostTrack tr
     copyRenderer(world, carBody, root);
     lw::Object* body = root->child(0);
     body->setName("Body");
-    body->setActive(true); // the player's body may still be switched off when it is copied
+    // Shown by the ghost car's first placement; the player's body may still be
+    // switched off as it is copied.
+    body->setActive(false);
     auto* car = root->add<GhostCar>();
     car->body = body;
     car->setTrack(std::move(track));
@@ -131,18 +133,20 @@ void GhostRun::begin(lw::World& world, const lw::Object* carBody, const std::str
     s = State{};
     s.sampling = true;
     std::optional<GhostTrack> track;
-    ChallengeLink::active().reset();
     const bool daily = key == GhostStore::dailyKey;
-    if (daily) {
-        // A challenge waiting for this day's road is raced instead of one's own best.
-        auto& pending = ChallengeLink::pending();
-        if (pending && pending->day == StaticVariables::dailyDay) {
-            s.toBeat = pending->score;
-            track = pending->track;
-            ChallengeLink::active() = std::move(pending);
-            pending.reset();
-            showScoreToBeat(world, s.toBeat);
-        }
+    // A challenge races on its day's road: the drive the link opened and every
+    // retry of it, until another road is driven.
+    auto& active = ChallengeLink::active();
+    auto& pending = ChallengeLink::pending();
+    if (daily && pending && pending->day == StaticVariables::dailyDay) {
+        active = std::move(pending);
+        pending.reset();
+    }
+    if (active && (!daily || active->day != StaticVariables::dailyDay)) active.reset();
+    if (active) {
+        s.toBeat = active->score;
+        track = active->track;
+        showScoreToBeat(world, s.toBeat);
     }
     if (!track && !key.empty()) {
         // The daily ghost is of one day: yesterday's best is another road.

@@ -27,8 +27,10 @@ class World;
 
 class GhostRun {
 public:
-    // Starts recording; shows the ghost of `key` (or the active challenge's)
-    // unless the setting hides ghosts. carBody: the chosen car's body, whose
+    // Starts recording; shows the ghost of `key` unless the setting hides
+    // ghosts. On the daily road a challenge for its day (one the game was
+    // opened with, or the one this road was last driven against) comes first,
+    // with its score to beat; any other road ends the challenge. carBody: the chosen car's body, whose
     // look the ghost takes. Empty key: a drive that keeps no ghost.
     static void begin(lw::World& world, const lw::Object* carBody, const std::string& key);
     static void frame(const lw::Transform& car, float dt);

@@ -44,6 +44,7 @@ protected:
         lw::Prefs::install(nullptr);
         lw::StaticFields::restore(before_);
         ChallengeLink::pending().reset();
+        ChallengeLink::active().reset();
     }
 
     // The recorded mission drive (a win), from its recorded start state.
@@ -181,7 +182,7 @@ TEST_F(GhostDrives, AChallengeBringsTheFriendsRunAndScoreToThatDaysRoad) {
     ChallengeLink::pending() = ChallengeLink::Challenge{20813, 777, track};
     startScene(daily);
     step(3);
-    EXPECT_FALSE(ChallengeLink::pending()) << "a challenge is raced once";
+    EXPECT_FALSE(ChallengeLink::pending()) << "the waiting challenge is this drive's now";
     ASSERT_TRUE(world().find("Ghost"));
     lw::Object* toBeat = world().find("Hud/PlayArea/ToBeat");
     ASSERT_TRUE(toBeat);
@@ -189,6 +190,17 @@ TEST_F(GhostDrives, AChallengeBringsTheFriendsRunAndScoreToThatDaysRoad) {
     step(60);
     EXPECT_NEAR(world().find("Ghost")->transform().position().z, GhostRun::time() * 40.0, 4.5)
         << "the ghost follows the friend's track on the drive's clock";
+
+    // A retry races the friend again; a mission ends the challenge.
+    startScene(daily);
+    step(3);
+    EXPECT_TRUE(world().find("Hud/PlayArea/ToBeat"));
+    startScene({"selectedThemeNumber=1", "selectedLevelNumber=1", "selectedCartoShow=1", "tutoShown=\"true\""});
+    step(3);
+    EXPECT_FALSE(ChallengeLink::active());
+    startScene(daily);
+    step(3);
+    EXPECT_FALSE(world().find("Hud/PlayArea/ToBeat"));
 }
 
 } // namespace

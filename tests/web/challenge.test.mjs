@@ -117,6 +117,8 @@ test('a daily run makes a link; a friend opens it and races its ghost and score'
     await second.waitForLine('loading screen opens "GameScene1"', 30000);
     await second.waitForLine(`[ghost] TO BEAT: ${score}`, 30000);
     await second.waitForLine('[ghost] racing the ghost of "GhostDaily"', 10000);
+    await second.page.waitForFunction(() => window.lanewayState && window.lanewayState.ghost === 'drawn', null,
+      { timeout: 10000 });
     assert.deepEqual(second.errors(), [], 'no errors');
   } finally {
     await first.context.close();
@@ -131,6 +133,7 @@ test('a damaged link leaves the menu with its message', async () => {
     await player.waitForLine('[challenge] warning: the challenge link was refused: This challenge link is damaged', 30000);
     await player.waitForLine('[progress] start-up opens "Menu"', 30000);
     assert.equal(await player.page.evaluate(() => location.hash), '');
+    assert.equal(await player.page.evaluate(() => window.lanewayState && window.lanewayState.ghost), undefined);
     await player.page.waitForTimeout(1000);
     assert.ok(!player.lines.some((l) => l.includes('loading screen opens "GameScene1"')), player.log());
   } finally {

@@ -9,6 +9,7 @@
 #include <emscripten/html5.h>
 
 #include "platform/app/LinkShare.h"
+#include "platform/app/PageState.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/backends/web/LocalStoragePrefStore.h"
 #include "platform/backends/web/WebAudio.h"
@@ -133,6 +134,7 @@ bool WebApp::open(const WebOptions& options) {
                             if (o == "failed") return O::failed;
                             return O::none;
                         }});
+    PageState::install(&WebPage::setState);
     AppSettings settings;
     settings.content = content_.get();
     settings.scene = options.scene;

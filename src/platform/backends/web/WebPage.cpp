@@ -101,6 +101,13 @@ EM_JS(void, lw_page_share, (const char* link, int linkLength, const char* text, 
     if (page && page.shareLink) page.shareLink(UTF8ToString(link, linkLength), UTF8ToString(text, textLength));
 });
 
+EM_JS(void, lw_page_state, (const char* key, int keyLength, const char* value, int valueLength), {
+    if (typeof window === "undefined") return;
+    // By its quoted name, which the release build's minifier leaves alone.
+    var state = window["lanewayState"] = window["lanewayState"] || {};
+    state[UTF8ToString(key, keyLength)] = UTF8ToString(value, valueLength);
+});
+
 std::string pageText(int which) {
     std::string value(256, '\0');
     int length = lw_page_text(which, value.data(), int(value.size()));
@@ -129,6 +136,10 @@ void WebPage::shareLink(std::string_view link, std::string_view text) {
 }
 
 std::string WebPage::shareOutcome() { return pageText(2); }
+
+void WebPage::setState(std::string_view key, std::string_view value) {
+    lw_page_state(key.data(), int(key.size()), value.data(), int(value.size()));
+}
 
 void WebPage::notice(std::string_view id, std::string_view text) {
     lw_page_notice(id.data(), int(id.size()), text.data(), int(text.size()));

@@ -43,6 +43,8 @@ public:
     // "shared", "copied", "cancelled", "failed" ("" before any).
     static void shareLink(std::string_view link, std::string_view text);
     static std::string shareOutcome();
+    // window.lanewayState[key] = value, for the test and the console.
+    static void setState(std::string_view key, std::string_view value);
     // The content pack the page downloaded before starting the game
     // (Module.lanewayData), handed over once: false when there is none.
     static bool takeContentPack(std::string* bytes);
