@@ -239,6 +239,14 @@ function(laneway_web_tests target)
   set_tests_properties(web.endless PROPERTIES
     ENVIRONMENT "LANEWAY_WEB_SITE=${LANEWAY_WEB_SITE_DIR}"
     TIMEOUT 900 RUN_SERIAL TRUE)
+  # Challenge links: a daily run's link opened by a second player in a fresh
+  # context (the ghost and the score to beat), and a damaged link.
+  add_test(NAME web.challenge
+    COMMAND ${LANEWAY_NODE} ${CMAKE_SOURCE_DIR}/tests/web/challenge.test.mjs
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(web.challenge PROPERTIES
+    ENVIRONMENT "LANEWAY_WEB_SITE=${LANEWAY_WEB_SITE_DIR}"
+    TIMEOUT 600 RUN_SERIAL TRUE)
 endfunction()
 
 # --- Programs run by node -------------------------------------------------------

@@ -111,6 +111,7 @@ void showScoreToBeat(lw::World& world, int score) {
     label->anchor = {0.5f, 0.755f};
     label->size = {480.0f, 44.0f};
     label->color = lw::Color{1.0f, 0.66f, 0.3f, 1.0f};
+    lw::Log::info(logTag, label->text);
 }
 
 } // namespace

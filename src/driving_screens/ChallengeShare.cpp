@@ -3,6 +3,7 @@
 #include "driving/EndlessRun.h"
 #include "driving/GhostRun.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/gui/UIImage.h"
 #include "progress/ChallengeLink.h"
 #include "progress/DailyRoad.h"
 #include "progress/StaticVariables.h"
@@ -72,11 +73,16 @@ void ChallengeShare::setNote(const std::string& text) {
     if (!note) {
         lw::Object* page = object().parent();
         if (!page) return;
-        lw::Object* o = world().createObject("ShareNote", page);
-        auto* label = o->add<lw::UILabel>();
-        label->fontSize = 28.0f;
-        label->anchor = {0.5f, 0.285f};
-        label->size = {520.0f, 36.0f};
+        // Under the page's panel, on a dark band of its own: the buttons fill the panel.
+        lw::Object* band = world().createObject("ShareNote", page);
+        auto* backdrop = band->add<lw::UIImage>();
+        backdrop->anchor = {0.5f, 0.05f};
+        backdrop->size = {600.0f, 56.0f};
+        backdrop->color = lw::Color{0.0f, 0.0f, 0.0f, 0.7f};
+        auto* label = world().createObject("Text", band)->add<lw::UILabel>();
+        label->fontSize = 30.0f;
+        label->anchor = {0.5f, 0.05f};
+        label->size = {580.0f, 56.0f};
         label->color = lw::Color{0.55f, 0.85f, 1.0f, 1.0f};
         note = label;
     }

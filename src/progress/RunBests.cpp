@@ -49,6 +49,10 @@ bool RunBests::recordEndless(int theme, int score) {
 bool RunBests::recordDaily(int day, int score) {
     if (day < 0 || score <= dailyBest(day)) return false;
     const auto days = withDay(parseDaily(lw::Prefs::getString(ProgressRecord::dailyBestsKey)), day, score);
+    // A day older than the record keeps (the clock was set back a month) is
+    // not kept, and so is no new best either.
+    if (std::none_of(days.begin(), days.end(), [&](const Day& d) { return d.day == day && d.score == score; }))
+        return false;
     lw::Prefs::setString(ProgressRecord::dailyBestsKey, encodeDaily(days));
     return true;
 }

@@ -16,7 +16,7 @@ namespace {
 
 using S = StaticVariables;
 
-class Endless : public DrivingWorld {
+class EndlessRunDrive : public DrivingWorld {
 protected:
     std::string label(const std::string& path) const {
         const lw::UILabel* l = component<lw::UILabel>(path);
@@ -58,7 +58,7 @@ TEST(EndlessScore, DistanceInWholePointsPlusBonuses) {
     }
 }
 
-TEST_F(Endless, ARunHasNoRewardNoWinAndItsOwnHud) {
+TEST_F(EndlessRunDrive, ARunHasNoRewardNoWinAndItsOwnHud) {
     startRun(1);
     EXPECT_EQ(gm->missionScore, 0);
     EXPECT_FALSE(active("Hud/PlayArea/ObjectiveTitle"));
@@ -82,7 +82,7 @@ TEST_F(Endless, ARunHasNoRewardNoWinAndItsOwnHud) {
     EXPECT_EQ(car->_state, CarState::normal);
 }
 
-TEST_F(Endless, TheEndStoresTheBestAndPaysTheBonusesOnce) {
+TEST_F(EndlessRunDrive, TheEndStoresTheBestAndPaysTheBonusesOnce) {
     lw::Prefs::setInt("EndlessBest2", 500);
     S::totalGameScore = 1000;
     startRun(2);
@@ -114,7 +114,7 @@ TEST_F(Endless, TheEndStoresTheBestAndPaysTheBonusesOnce) {
     EXPECT_EQ(lw::Prefs::getInt("EndlessBest1") + lw::Prefs::getInt("EndlessBest3"), 0) << "the other themes untouched";
 }
 
-TEST_F(Endless, ALowerScoreKeepsTheBest) {
+TEST_F(EndlessRunDrive, ALowerScoreKeepsTheBest) {
     lw::Prefs::setInt("EndlessBest3", 1000000);
     startRun(3);
     gm->boostScore = 400;
@@ -126,7 +126,7 @@ TEST_F(Endless, ALowerScoreKeepsTheBest) {
     EXPECT_EQ(lw::Prefs::getInt("TotalMoney"), 400);
 }
 
-TEST_F(Endless, TheDailyRoadPlaysTheDaysThemeAndStoresTheDaysBest) {
+TEST_F(EndlessRunDrive, TheDailyRoadPlaysTheDaysThemeAndStoresTheDaysBest) {
     lw::Prefs::setString("DailyBests", "20812:50");
     startRun(1, 20813); // the day's theme is 3, whatever was selected
     EXPECT_EQ(S::selectedThemeNumber, DailyRoad::themeOf(20813));
@@ -140,7 +140,7 @@ TEST_F(Endless, TheDailyRoadPlaysTheDaysThemeAndStoresTheDaysBest) {
     EXPECT_TRUE(active("Hud/EndlessResults/ChallengeFriend"));
 }
 
-TEST_F(Endless, RetryDrivesTheSameRoadAgain) {
+TEST_F(EndlessRunDrive, RetryDrivesTheSameRoadAgain) {
     startRun(1);
     gm->Retry();
     EXPECT_EQ(Loading::levelname, "GameScene1");
@@ -148,7 +148,7 @@ TEST_F(Endless, RetryDrivesTheSameRoadAgain) {
     EXPECT_EQ(S::selectedRoad, RoadKind::endless);
 }
 
-TEST_F(Endless, AMissionLeavesTheEndlessRecordsAlone) {
+TEST_F(EndlessRunDrive, AMissionLeavesTheEndlessRecordsAlone) {
     startDrive(1);
     EXPECT_GT(gm->missionScore, 0);
     EXPECT_TRUE(active("Hud/PlayArea/ObjectiveTitle"));

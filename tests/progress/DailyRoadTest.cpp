@@ -100,6 +100,10 @@ TEST_F(Bests, TheDailyRecordKeepsEachDaysBestAndStaysBounded) {
     EXPECT_EQ(kept.back().day, 20814 + 365 - RunBests::keptDays);
     EXPECT_EQ(RunBests::dailyBest(20813), 0) << "dropped with age";
     EXPECT_LT(lw::Prefs::getString("DailyBests").size(), 400u);
+    // A day older than the record keeps is no best that could be kept.
+    const std::string before = lw::Prefs::getString("DailyBests");
+    EXPECT_FALSE(RunBests::recordDaily(20000, 5));
+    EXPECT_EQ(lw::Prefs::getString("DailyBests"), before);
 }
 
 TEST_F(Bests, EndlessBestsArePerThemeAndReadSafely) {
