@@ -180,6 +180,9 @@ std::string ChunkPicker::check(const EndlessTheme& theme, size_t themeIndex) {
     for (size_t i = 0; i < theme.chunks.size(); ++i) {
         const EndlessChunk& c = theme.chunks[i];
         const std::string chunk = where + ": chunks[" + std::to_string(i) + "] (" + c.name + ")";
+        if (c.items.size() > maxItems)
+            return chunk + ": " + std::to_string(c.items.size()) + " items; a chunk is a short stretch of at most " +
+                   std::to_string(maxItems);
         if (c.until > 0.0f && c.until <= c.from)
             return chunk + ": until " + std::to_string(c.until) + " is not after from " + std::to_string(c.from);
         for (size_t k = 0; k < c.items.size(); ++k) {

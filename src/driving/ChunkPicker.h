@@ -79,6 +79,9 @@ public:
     // lane to the other (two lane changes of about 0.2 s, 0.5 s to settle,
     // and the swipe's own time), with a margin.
     static constexpr float jointSeconds = 0.9f;
+    // The most items one chunk may hold: the road lays what reaches a few
+    // kilometres ahead at once, so a runaway chunk would stall the frame.
+    static constexpr size_t maxItems = 64;
     // What a boost pad adds to the car's speed.
     static constexpr float boostSpeed = 100.0f;
 

@@ -152,6 +152,8 @@ TEST(ChunkPicker, RefusesATableThatCannotBeDriven) {
         {"item past the end", [](EndlessTheme& t) { t.chunks[1].items[0].z = 500; }, "chunks[1] (pair): items[0]: z"},
         {"item without a kind", [](EndlessTheme& t) { t.chunks[0].items[1].kind = lw::TemplateRef(); },
          "chunks[0] (easy): items[1]: kind is missing"},
+        {"a runaway chunk", [](EndlessTheme& t) { t.chunks[1].items.resize(ChunkPicker::maxItems + 1, t.chunks[1].items[0]); },
+         "chunks[1] (pair): 65 items"},
         {"retires before it starts", [](EndlessTheme& t) { t.chunks[3].until = 3000; }, "chunks[3] (late): until"},
         {"a stretch with no chunk",
          [](EndlessTheme& t) {
