@@ -84,7 +84,8 @@ bool StaticFields::addCheck(const char* owner, const char* name, Check check) {
     return true;
 }
 
-bool StaticFields::addField(const char* owner, const char* name, const detail::FieldOps& ops, void* field) {
+bool StaticFields::addField(const char* owner, const char* name, const detail::FieldOps& ops, void* field,
+                            bool sparse) {
     StaticFieldInfo info;
     info.owner = owner;
     info.name = name;
@@ -92,6 +93,8 @@ bool StaticFields::addField(const char* owner, const char* name, const detail::F
     info.field = field;
     info.loadField = ops.load;
     info.saveField = ops.save;
+    info.sparse = sparse;
+    if (sparse) info.initial = info.save(Paths{});
     all().push_back(std::move(info));
     return true;
 }
@@ -152,16 +155,22 @@ void StaticFields::restore(const Json& snapshot) {
     for (const auto& f : all()) {
         if (f.kind == "component reference") continue; // cleared by their owners when a scene ends
         const auto owner = snapshot.find(f.owner);
-        if (owner == snapshot.end() || !owner->is_object()) continue;
-        const auto value = owner->find(f.name);
-        if (value != owner->end()) f.load(*value, ctx);
+        const bool named = owner != snapshot.end() && owner->is_object() && owner->contains(f.name);
+        if (named)
+            f.load(owner->at(f.name), ctx);
+        else if (f.sparse)
+            f.load(f.initial, ctx);
     }
 }
 
 Json StaticFields::dump() {
     Json j = Json::object();
     const Paths ctx;
-    for (const auto& f : all()) j[f.owner][f.name] = f.save(ctx);
+    for (const auto& f : all()) {
+        Json value = f.save(ctx);
+        if (f.sparse && value == f.initial) continue;
+        j[f.owner][f.name] = std::move(value);
+    }
     return j;
 }
 

@@ -35,6 +35,13 @@ struct StaticFieldInfo {
     void* field = nullptr;
     FieldInfo::LoadFn loadField = nullptr; // shared by all fields of one kind
     FieldInfo::SaveFn saveField = nullptr;
+    // A sparse field is left out of dump() while it holds the value it had
+    // when it was registered (`initial`), and restore() puts that value back
+    // when a snapshot does not name it. Fields added after runs were recorded
+    // are sparse, so a run that never touches them dumps, and hashes, as it
+    // did before they existed.
+    bool sparse = false;
+    Json initial;
 
     bool load(const Json& value, FieldContext& ctx) const { return loadField(field, value, ctx); }
     Json save(const DumpContext& ctx) const { return saveField(field, ctx); }
@@ -45,12 +52,13 @@ public:
     static std::vector<StaticFieldInfo>& all();
 
     template <class V>
-    static bool add(const char* owner, const char* name, V* field) {
+    static bool add(const char* owner, const char* name, V* field, bool sparse = false) {
         static_assert(FieldKind<V>, "LW_STATIC_FIELD: unsupported field kind");
-        return addField(owner, name, detail::fieldOps<V>, field);
+        return addField(owner, name, detail::fieldOps<V>, field, sparse);
     }
     // The part of add() that does not depend on the field's kind, out of line.
-    static bool addField(const char* owner, const char* name, const detail::FieldOps& ops, void* field);
+    static bool addField(const char* owner, const char* name, const detail::FieldOps& ops, void* field,
+                         bool sparse = false);
 
     // A range check the owner of a field declares: after set() assigned the
     // field, a non-empty answer (what the range is) refuses the value and the
@@ -79,3 +87,9 @@ public:
 #define LW_STATIC_FIELD(Owner, field)                                                          \
     static const bool lwStatic_##Owner##_##field [[maybe_unused]] =                            \
         ::lw::StaticFields::add(#Owner, #field, &Owner::field)
+
+// A static field dumped only while it differs from its value at registration
+// (see StaticFieldInfo::sparse): for fields that recorded runs predate.
+#define LW_STATIC_FIELD_SPARSE(Owner, field)                                                   \
+    static const bool lwStatic_##Owner##_##field [[maybe_unused]] =                            \
+        ::lw::StaticFields::add(#Owner, #field, &Owner::field, true)

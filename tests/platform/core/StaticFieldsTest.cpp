@@ -18,6 +18,13 @@ LW_STATIC_FIELD(Record, theme);
 LW_STATIC_FIELD(Record, stars);
 LW_STATIC_FIELD(Record, muted);
 
+// A field added after runs were recorded: those runs' dumps never named it.
+struct Later {
+    static int road;
+};
+int Later::road = 0;
+LW_STATIC_FIELD_SPARSE(Later, road);
+
 class Keeper : public lw::Component {
 public:
     static Keeper* _keeper;
@@ -69,6 +76,24 @@ TEST(StaticFields, DumpShowsValuesAndReferencesAsPaths) {
     j = lw::StaticFields::dump();
     EXPECT_TRUE(j["Keeper"]["_keeper"].is_null()) << "cleared when disabled";
     EXPECT_TRUE(j["Record"].contains("stars"));
+}
+
+TEST(StaticFields, ASparseFieldIsDumpedOnlyAwayFromItsFirstValueAndRestoredToIt) {
+    Later::road = 0;
+    const auto before = lw::StaticFields::dump();
+    EXPECT_FALSE(before.contains("Later")) << "an untouched sparse field leaves the dump as it was";
+    Later::road = 2;
+    auto j = lw::StaticFields::dump();
+    EXPECT_EQ(j["Later"]["road"], 2);
+    lw::StaticFields::restore(j);
+    EXPECT_EQ(Later::road, 2);
+    // A snapshot taken before the field existed puts its first value back.
+    lw::StaticFields::restore(before);
+    EXPECT_EQ(Later::road, 0);
+    std::string error;
+    ASSERT_TRUE(lw::StaticFields::set("Later.road=3", &error)) << error;
+    EXPECT_EQ(lw::StaticFields::dump()["Later"]["road"], 3) << "--set reaches it like any other";
+    Later::road = 0;
 }
 
 } // namespace
