@@ -16,6 +16,16 @@ LW_REGISTER_SERVICE(TextureLibrary);
 
 TextureLibrary& TextureLibrary::of(const World& world) { return world.service<TextureLibrary>(); }
 
+struct TextureLibrary::Baking {
+    std::string name;
+    std::shared_ptr<const Font> font; // the bake draws its label with it
+    TextureBake bake;
+};
+
+TextureLibrary::TextureLibrary(World& world) : world_(world) {}
+
+TextureLibrary::~TextureLibrary() = default;
+
 bool TextureLibrary::letUploadedPixelsGo_ = false;
 
 void TextureLibrary::setLetUploadedPixelsGo(bool letGo) { letUploadedPixelsGo_ = letGo; }
@@ -24,13 +34,24 @@ bool TextureLibrary::prepareAhead_ = false;
 
 void TextureLibrary::setPrepareAhead(bool on) { prepareAhead_ = on; }
 
-void TextureLibrary::namesIn(const nlohmann::json& value, int depth, std::vector<std::string>* seenTemplates) {
+double TextureLibrary::prepareBudgetMs_ = TextureLibrary::prepareBudgetMs;
+
+void TextureLibrary::setPrepareBudget(double ms) { prepareBudgetMs_ = ms; }
+
+std::string_view TextureLibrary::bakingAhead() const { return baking_ ? std::string_view(baking_->name) : std::string_view(); }
+
+bool TextureLibrary::queuedForBaking(const std::string& name) const {
+    return std::find(preparing_.begin(), preparing_.end(), name) != preparing_.end() || (baking_ && baking_->name == name);
+}
+
+void TextureLibrary::namesIn(const nlohmann::json& value, int depth, bool startsHidden,
+                             std::vector<std::string>* seenTemplates, std::vector<std::string>* hidden) {
     if (value.is_string()) {
         const std::string& text = value.get_ref<const std::string&>();
         if (auto it = entries_.find(text); it != entries_.end()) {
-            if (it->second.recipe && !it->second.baked &&
-                std::find(preparing_.begin(), preparing_.end(), text) == preparing_.end())
-                preparing_.push_back(text);
+            if (it->second.recipe && !it->second.baked && !queuedForBaking(text) &&
+                std::find(hidden->begin(), hidden->end(), text) == hidden->end())
+                (startsHidden ? *hidden : preparing_).push_back(text);
             return;
         }
         // A template the scene places: its textures too (one level down is
@@ -42,15 +63,16 @@ void TextureLibrary::namesIn(const nlohmann::json& value, int depth, std::vector
         seenTemplates->push_back(text);
         std::string file, error;
         if (!content->readFile("templates/" + text + ".json", &file, &error)) return;
-        if (auto json = parseJson(file, text, &error)) namesIn(*json, depth + 1, seenTemplates);
+        if (auto json = parseJson(file, text, &error)) namesIn(*json, depth + 1, startsHidden, seenTemplates, hidden);
     } else if (value.is_structured()) {
         // Objects and components that start hidden (a pause page, the results)
-        // bake when they first show, as before: baked ahead, their pixels would
-        // wait in memory for a draw that may never come.
+        // come after everything the scene shows at once: they may show only
+        // later, or never.
         if (value.is_object())
             for (const char* flag : {"active", "enabled"})
-                if (auto it = value.find(flag); it != value.end() && it->is_boolean() && !it->get<bool>()) return;
-        for (const auto& item : value) namesIn(item, depth, seenTemplates);
+                if (auto it = value.find(flag); it != value.end() && it->is_boolean() && !it->get<bool>())
+                    startsHidden = true;
+        for (const auto& item : value) namesIn(item, depth, startsHidden, seenTemplates, hidden);
     }
 }
 
@@ -63,28 +85,56 @@ void TextureLibrary::prepareScene(std::string_view scene) {
     if (!content->readFile(name, &file, &error)) return; // the scene change itself reports it
     auto json = parseJson(file, name, &error);
     if (!json) return;
-    std::vector<std::string> seenTemplates;
-    namesIn(*json, 0, &seenTemplates);
-    preparedBytes_ = 0;
+    std::vector<std::string> seenTemplates, hidden;
+    namesIn(*json, 0, false, &seenTemplates, &hidden);
+    for (std::string& h : hidden)
+        if (!queuedForBaking(h)) preparing_.push_back(std::move(h));
 }
 
 void TextureLibrary::animate(World&) {
-    if (preparing_.empty()) return;
+    if (preparing_.empty() && !baking_) return;
     const auto start = std::chrono::steady_clock::now();
-    size_t done = 0;
-    while (done < preparing_.size()) {
-        if (preparedBytes_ >= prepareBytes) {
-            // The rest bakes at its first draw, as before.
-            done = preparing_.size();
-            break;
+    const auto spentMs = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    // Baked pixels wait for the renderer (takeBakedAhead); past the cap, the
+    // next frames bake on once it has taken them.
+    // At least one band a frame, however slow the frame.
+    for (bool first = true; bakedAheadBytes_ < prepareBytes && (first || spentMs() < prepareBudgetMs_); first = false) {
+        if (!baking_) {
+            if (preparing_.empty()) break;
+            const std::string name = preparing_.front();
+            preparing_.erase(preparing_.begin());
+            Entry* e = entry(name);
+            if (e->baked || !e->recipe) continue;
+            auto font = e->recipe->label.empty() ? nullptr : Font::get(world_.content());
+            const Font* drawing = font.get();
+            baking_.reset(new Baking{name, std::move(font), TextureBake(*e->recipe, drawing)});
         }
-        const Texture* t = find(preparing_[done++]);
-        preparedBytes_ += t->pixels().size();
-        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >=
-            prepareBudgetMs)
-            break;
+        if (!baking_->bake.step(prepareRows)) continue;
+        Entry* e = entry(baking_->name);
+        if (!e->baked && e->recipe) {
+            install(*e, baking_->bake.take(), std::move(baking_->font));
+            bakedAheadBytes_ += e->baked->pixels().size();
+            bakedAhead_.push_back(baking_->name);
+        }
+        baking_.reset();
     }
-    preparing_.erase(preparing_.begin(), preparing_.begin() + std::ptrdiff_t(done));
+}
+
+std::vector<const Texture*> TextureLibrary::takeBakedAhead() {
+    std::vector<const Texture*> out;
+    for (const std::string& name : bakedAhead_)
+        if (auto it = entries_.find(name); it != entries_.end() && it->second.baked) out.push_back(it->second.baked.get());
+    bakedAhead_.clear();
+    bakedAheadBytes_ = 0;
+    return out;
+}
+
+void TextureLibrary::install(Entry& e, Texture texture, std::shared_ptr<const Font> font) {
+    e.baked = std::make_unique<Texture>(std::move(texture));
+    if (letUploadedPixelsGo_)
+        e.baked->setRemake([recipe = *e.recipe, font = std::move(font)] { return bakeTexture(recipe, font.get()); });
 }
 
 void TextureLibrary::loadContent() {
@@ -173,11 +223,18 @@ const Texture* TextureLibrary::find(std::string_view name) {
     Entry* e = entry(name);
     if (!e->baked) {
         if (e->recipe) {
+            // Drawn before its bake ahead finished: the rest of it now.
+            if (baking_ && baking_->name == name) {
+                while (!baking_->bake.step(1 << 30)) {
+                }
+                install(*e, baking_->bake.take(), std::move(baking_->font));
+                baking_.reset();
+                return e->baked.get();
+            }
             const bool needsFont = !e->recipe->label.empty();
             auto font = needsFont ? Font::get(world_.content()) : nullptr;
-            e->baked = std::make_unique<Texture>(bakeTexture(*e->recipe, font.get()));
-            if (letUploadedPixelsGo_)
-                e->baked->setRemake([recipe = *e->recipe, font = std::move(font)] { return bakeTexture(recipe, font.get()); });
+            Texture baked = bakeTexture(*e->recipe, font.get());
+            install(*e, std::move(baked), std::move(font));
         } else {
             e->baked = std::make_unique<Texture>(Texture::checker(std::string(name), e->size.x, e->size.y));
         }
