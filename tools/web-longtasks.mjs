@@ -25,8 +25,8 @@ if (!file) {
 const saved = JSON.parse(readFileSync(file, 'utf8'));
 const profile = saved.profile || saved;
 
-// Phases by function name, innermost frame first: the first rule that any
-// frame of the stack matches, from the leaf up, names the sample's phase.
+// Phases by function name: the innermost frame that any rule matches names
+// the sample's phase (the first such rule, where several match it).
 const phases = [
   ['gc', /^\(garbage collector\)$/],
   ['memory growth', /emscripten_resize_heap|growMemory|updateMemoryViews|updateGlobalBufferAndViews|emmalloc.*(sbrk|grow)|^sbrk$/],
@@ -34,18 +34,18 @@ const phases = [
   ['texture upload', /texImage2D|texSubImage2D|generateMipmap|textureOnGpu|fontOnGpu|atlasOnGpu/],
   ['mesh upload', /bufferData|bufferSubData|meshOnGpu/],
   ['font rasterizing', /stbtt|FontAtlas|Font::/],
-  ['texture baking', /bakeTexture|TextureRecipe|IconShapes|Texture::|TextureLibrary/],
+  ['texture baking', /bakeTexture|TextureBake|TextureRecipe|IconShapes|Texture::|TextureLibrary|paintIcon/],
   ['mesh building', /MeshLibrary|MeshBuilder/],
   ['sound synthesis', /SoundRecipe|Synth|ClipLibrary|makeSomeSounds/],
   ['sound to the page', /WebAudio|createBuffer|copyToChannel|getChannelData/],
   ['old scene freed', /World::destroyNow|World::freeObject|onDestroy/],
-  ['scene reading (content)', /SceneLoader|Content::|nlohmann|parseJson|strtod|Json|readField|FieldOps|readRecord/],
+  ['content reading (JSON)', /SceneLoader|Content::|nlohmann|parseJson|strtod|__divtf3|Json|readField|FieldOps|readRecord|DescParser/],
   ['object creation', /World::attachStaged|World::refreshActive|World::stageComponent|World::stageObject|World::instantiate|onCreate|onEnable|onAwake/],
   ['game frame', /World::frame/],
   ['drawing', /GlRenderer|render/],
 ];
 const phaseOf = (stack) => {
-  for (const [name, re] of phases) if (stack.some((f) => re.test(f))) return name;
+  for (const frame of stack) for (const [name, re] of phases) if (re.test(frame)) return name;
   return 'other';
 };
 

@@ -355,7 +355,7 @@ describe('the game page on a phone', () => {
       await page.touchscreen.tap(195, 422);
       await waitForLine('[audio] sound is on');
       await page.waitForFunction(() => Module.lanewayAudioContext().state === 'running', null, { timeout: 5000 });
-      await waitForLine(/^\[audio\] \d+ sounds made in \d+ ms over \d+ frames$/);
+      await waitForLine(/^\[audio\] \d+ sounds made in \d+ ms over \d+ frames; the longest \d+ ms \([^)]+\)$/);
 
       await setHidden(page, true);
       await page.waitForFunction(() => Module.lanewayAudioContext().state === 'suspended', null, { timeout: 5000 });

@@ -2,7 +2,8 @@
 // on a 390 x 844 phone: PLAY in the menu, the garage's first-visit path (the
 // gold price of car 1, PLAY, the stunt-run theme, the briefing's PLAY), the
 // first drive with a swipe for each tutorial prompt, NEXT on the completed
-// page; then a reload shows the progress kept in localStorage.
+// page, out again to the next mission; then a reload shows the progress kept
+// in localStorage.
 //   LANEWAY_WEB_SITE=build/web node tests/web/journey.test.mjs
 // With LANEWAY_JOURNEY_PROFILE=FILE it also writes a CPU profile of the whole
 // journey there (tools/web-longtasks.mjs splits its long tasks by phase; a
@@ -37,7 +38,7 @@ after(async () => {
   await server?.close();
 });
 
-test('a first visit by touch: menu, garage tutorial, a won first mission, back to the garage, kept on reload', async () => {
+test('a first visit by touch: menu, garage tutorial, a won first mission, back to the garage, a second drive, kept on reload', async () => {
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
   const lines = [];
@@ -63,16 +64,17 @@ test('a first visit by touch: menu, garage tutorial, a won first mission, back t
   const steps = [];
   const allTasks = [];
   const measure = async (step) => {
-    const [now, mb, tasks, firstFrame] = await page.evaluate(() =>
+    const [now, mb, tasks, firstFrame, heapMB, heapTopMB] = await page.evaluate(() =>
       [performance.now(), window.lanewayMemory ? window.lanewayMemory.buffer.byteLength / 1048576 : 0,
-        window.lanewayLongTasks.splice(0), window.lanewayFirstFrameMs]);
+        window.lanewayLongTasks.splice(0), window.lanewayFirstFrameMs,
+        Module._laneway_heap_used() / 1048576, Module._laneway_heap_top() / 1048576]);
     allTasks.push(...tasks);
     const longest = tasks.reduce((m, t) => Math.max(m, t[1]), 0);
     // The start-up's own tasks (instantiation, the first scene) end at the first frame.
     const later = tasks.filter((t) => firstFrame !== undefined && t[0] >= firstFrame);
     const longestAfterFirstFrame = later.reduce((m, t) => Math.max(m, t[1]), 0);
-    steps.push({ step, at: Math.round(now), memoryMB: mb, longTasks: tasks.length, longestMs: longest,
-      longestAfterFirstFrameMs: longestAfterFirstFrame });
+    steps.push({ step, at: Math.round(now), memoryMB: mb, heapUsedMB: +heapMB.toFixed(2), heapTopMB: +heapTopMB.toFixed(2),
+      longTasks: tasks.length, longestMs: longest, longestAfterFirstFrameMs: longestAfterFirstFrame });
   };
   const cdp = await context.newCDPSession(page);
   const profileFile = process.env.LANEWAY_JOURNEY_PROFILE;
@@ -153,6 +155,18 @@ test('a first visit by touch: menu, garage tutorial, a won first mission, back t
     await waitForLine('loading screen opens "Garage"', 30000);
     await page.waitForTimeout(2000);
     await measure('garage again');
+    // And out again, to the next mission: the memory of a second drive is
+    // where the page's high-water mark was.
+    await tap(400, 350);
+    await waitForLine('[ui] CarSelectionPlay');
+    await page.waitForTimeout(1500);
+    await tap(400, 845);
+    await waitForLine('[ui] StuntRun');
+    await page.waitForTimeout(1500);
+    await tap(400, 206);
+    await waitForLine('loading screen opens "GameScene1"', 30000);
+    await page.waitForTimeout(6000);
+    await measure('drive again');
     const peakMB = Math.max(...steps.map((s) => s.memoryMB));
     const longestMs = Math.max(...steps.map((s) => s.longestMs));
     const longestAfterFirstFrameMs = Math.max(...steps.map((s) => s.longestAfterFirstFrameMs));

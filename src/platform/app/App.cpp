@@ -118,14 +118,23 @@ void App::makeSomeSounds() {
     do {
         if (clipsMade_ == clipsToMake_.size()) break;
         const std::string& name = clipsToMake_[clipsMade_++];
+        const double clipStarted = backend_.now();
         if (!clips.find(name) && !clips.get(name, content_)) ++clipsFailed_;
+        // One sound is made in one go: the longest is the longest wait for it.
+        if (const double ms = (backend_.now() - clipStarted) * 1000.0; ms > longestClipMs_) {
+            longestClipMs_ = ms;
+            longestClip_ = name;
+        }
     } while ((backend_.now() - started) * 1000.0 < kClipMsPerFrame);
     clipsMs_ += (backend_.now() - started) * 1000.0;
     if (clipsMade_ < clipsToMake_.size()) return;
     clipsDone_ = true;
     Log::info("audio", std::to_string(clips.names().size()) + " sounds made in " + std::to_string(int(clipsMs_ + 0.5)) +
                            " ms over " + std::to_string(frames_ - kClipsAtFrame + 1) + " frames" +
-                           (clipsFailed_ ? ", " + std::to_string(clipsFailed_) + " failed" : ""));
+                           (clipsFailed_ ? ", " + std::to_string(clipsFailed_) + " failed" : "") +
+                           (longestClip_.empty() ? std::string()
+                                                 : "; the longest " + std::to_string(int(longestClipMs_ + 0.5)) +
+                                                       " ms (" + longestClip_ + ")"));
     clipsToMake_.clear();
 }
 

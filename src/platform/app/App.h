@@ -106,6 +106,8 @@ private:
     std::size_t clipsMade_ = 0;
     int clipsFailed_ = 0;
     double clipsMs_ = 0;
+    double longestClipMs_ = 0;
+    std::string longestClip_;
     bool clipsListed_ = false;
     bool clipsDone_ = false;
 };
