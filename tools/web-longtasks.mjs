@@ -36,13 +36,13 @@ const phases = [
   ['font rasterizing', /stbtt|FontAtlas|Font::/],
   ['texture baking', /bakeTexture|TextureBake|TextureRecipe|IconShapes|Texture::|TextureLibrary|paintIcon/],
   ['mesh building', /MeshLibrary|MeshBuilder/],
-  ['sound synthesis', /SoundRecipe|Synth|ClipLibrary|makeSomeSounds/],
+  ['sound synthesis', /SoundRecipe|Synth|ClipLibrary|makeSomeSounds|renderEvent|renderFill|Oscillator|SineTable|Filter|noiseAt/],
   ['sound to the page', /WebAudio|createBuffer|copyToChannel|getChannelData/],
   ['old scene freed', /World::destroyNow|World::freeObject|onDestroy/],
   ['content reading (JSON)', /SceneLoader|Content::|nlohmann|parseJson|strtod|__divtf3|Json|readField|FieldOps|readRecord|DescParser/],
   ['object creation', /World::attachStaged|World::refreshActive|World::stageComponent|World::stageObject|World::instantiate|onCreate|onEnable|onAwake/],
   ['game frame', /World::frame/],
-  ['drawing', /GlRenderer|render/],
+  ['drawing', /GlRenderer|GuiDrawList/],
 ];
 const phaseOf = (stack) => {
   for (const frame of stack) for (const [name, re] of phases) if (re.test(frame)) return name;
@@ -128,4 +128,14 @@ for (const k of long) {
 if (long.length) {
   console.log(`\nall long tasks, by phase:`);
   for (const [p, ms] of sorted(totals)) console.log(`  ${p.padEnd(26)} ${ms.toFixed(1).padStart(7)} ms`);
+}
+// The start-up's own tasks (instantiation, the WebGL context, the first
+// scene) end with the first frame; what comes after is what the player feels.
+if (mark && saved.firstFrameMs !== undefined) {
+  const firstFrame = saved.firstFrameMs + (mark.at - saved.markAt);
+  const later = long.filter((k) => k.start >= firstFrame);
+  const after = new Map();
+  for (const k of later) for (const [p, ms] of k.phases) after.set(p, (after.get(p) || 0) + ms);
+  console.log(`\nafter the first frame: ${later.length} long tasks, the longest ${Math.max(0, ...later.map((k) => k.ms)).toFixed(0)} ms; by phase:`);
+  for (const [p, ms] of sorted(after)) console.log(`  ${p.padEnd(26)} ${ms.toFixed(1).padStart(7)} ms`);
 }

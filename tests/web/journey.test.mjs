@@ -175,6 +175,7 @@ test('a first visit by touch: menu, garage tutorial, a won first mission, back t
       `after the first frame ${longestAfterFirstFrameMs} ms; by step ${JSON.stringify(steps)}`);
     if (profileFile) {
       // A marked busy wait ties the page's clock (the long tasks' start) to the profile's.
+      const firstFrameMs = await page.evaluate(() => window.lanewayFirstFrameMs);
       const markAt = await page.evaluate(() => {
         const at = performance.now();
         (function lanewayProfileMark() {
@@ -184,7 +185,7 @@ test('a first visit by touch: menu, garage tutorial, a won first mission, back t
         return at;
       });
       const { profile } = await cdp.send('Profiler.stop');
-      writeFileSync(profileFile, JSON.stringify({ profile, longTasks: allTasks, markAt, steps }));
+      writeFileSync(profileFile, JSON.stringify({ profile, longTasks: allTasks, markAt, steps, firstFrameMs }));
       console.log(`[journey] CPU profile in ${profileFile}`);
     }
     assert.ok(peakMB > 0, 'the WebAssembly memory was found');

@@ -41,29 +41,25 @@ void TextureLibrary::setPrepareBudget(double ms) { prepareBudgetMs_ = ms; }
 std::string_view TextureLibrary::bakingAhead() const { return baking_ ? std::string_view(baking_->name) : std::string_view(); }
 
 bool TextureLibrary::queuedForBaking(const std::string& name) const {
-    return std::find(preparing_.begin(), preparing_.end(), name) != preparing_.end() || (baking_ && baking_->name == name);
+    const auto in = [&](const std::vector<std::string>& list) { return std::find(list.begin(), list.end(), name) != list.end(); };
+    return in(preparing_) || in(preparingHidden_) || (baking_ && baking_->name == name);
 }
 
-void TextureLibrary::namesIn(const nlohmann::json& value, int depth, bool startsHidden,
-                             std::vector<std::string>* seenTemplates, std::vector<std::string>* hidden) {
+void TextureLibrary::namesIn(const nlohmann::json& value, bool inTemplate, bool startsHidden) {
     if (value.is_string()) {
         const std::string& text = value.get_ref<const std::string&>();
         if (auto it = entries_.find(text); it != entries_.end()) {
-            if (it->second.recipe && !it->second.baked && !queuedForBaking(text) &&
-                std::find(hidden->begin(), hidden->end(), text) == hidden->end())
-                (startsHidden ? *hidden : preparing_).push_back(text);
+            if (it->second.recipe && !it->second.baked && !queuedForBaking(text))
+                (startsHidden ? preparingHidden_ : preparing_).push_back(text);
             return;
         }
-        // A template the scene places: its textures too (one level down is
-        // where the game's are; deeper ones bake at their first draw as before).
-        const Content* content = world_.content();
-        if (depth > 0 || !content || text.empty() ||
-            std::find(seenTemplates->begin(), seenTemplates->end(), text) != seenTemplates->end())
+        // Perhaps a template the scene places: its textures too, read on a
+        // later frame (one level down is where the game's are; deeper ones
+        // bake at their first draw as before).
+        if (inTemplate || text.empty() || std::find(templatesSeen_.begin(), templatesSeen_.end(), text) != templatesSeen_.end())
             return;
-        seenTemplates->push_back(text);
-        std::string file, error;
-        if (!content->readFile("templates/" + text + ".json", &file, &error)) return;
-        if (auto json = parseJson(file, text, &error)) namesIn(*json, depth + 1, startsHidden, seenTemplates, hidden);
+        templatesSeen_.push_back(text);
+        templatesToRead_.push_back({text, startsHidden});
     } else if (value.is_structured()) {
         // Objects and components that start hidden (a pause page, the results)
         // come after everything the scene shows at once: they may show only
@@ -72,7 +68,7 @@ void TextureLibrary::namesIn(const nlohmann::json& value, int depth, bool starts
             for (const char* flag : {"active", "enabled"})
                 if (auto it = value.find(flag); it != value.end() && it->is_boolean() && !it->get<bool>())
                     startsHidden = true;
-        for (const auto& item : value) namesIn(item, depth, startsHidden, seenTemplates, hidden);
+        for (const auto& item : value) namesIn(item, inTemplate, startsHidden);
     }
 }
 
@@ -85,26 +81,43 @@ void TextureLibrary::prepareScene(std::string_view scene) {
     if (!content->readFile(name, &file, &error)) return; // the scene change itself reports it
     auto json = parseJson(file, name, &error);
     if (!json) return;
-    std::vector<std::string> seenTemplates, hidden;
-    namesIn(*json, 0, false, &seenTemplates, &hidden);
-    for (std::string& h : hidden)
-        if (!queuedForBaking(h)) preparing_.push_back(std::move(h));
+    namesIn(*json, false, false);
+}
+
+bool TextureLibrary::readNextTemplate() {
+    // A scene names a few hundred strings, and the driving scene's templates
+    // (roads, levels) are 300 KB of text: each is looked up and read on its own
+    // turn, not all in the frame that asked.
+    const Content* content = world_.content();
+    while (!templatesToRead_.empty()) {
+        const auto [name, hidden] = templatesToRead_.front();
+        templatesToRead_.erase(templatesToRead_.begin());
+        std::string file, error;
+        if (!content || !content->readFile("templates/" + name + ".json", &file, &error)) continue; // no template
+        if (auto json = parseJson(file, name, &error)) namesIn(*json, true, hidden);
+        return true;
+    }
+    return false;
 }
 
 void TextureLibrary::animate(World&) {
-    if (preparing_.empty() && !baking_) return;
+    if (preparing() == 0) return;
     const auto start = std::chrono::steady_clock::now();
     const auto spentMs = [&] {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
     // Baked pixels wait for the renderer (takeBakedAhead); past the cap, the
-    // next frames bake on once it has taken them.
-    // At least one band a frame, however slow the frame.
+    // next frames bake on once it has taken them. At least one step a frame,
+    // however slow the frame. What shows at once first, then the templates'
+    // names, then what starts hidden.
     for (bool first = true; bakedAheadBytes_ < prepareBytes && (first || spentMs() < prepareBudgetMs_); first = false) {
         if (!baking_) {
-            if (preparing_.empty()) break;
-            const std::string name = preparing_.front();
-            preparing_.erase(preparing_.begin());
+            std::vector<std::string>* queue = !preparing_.empty() ? &preparing_ : nullptr;
+            if (!queue && readNextTemplate()) continue;
+            if (!queue && !preparingHidden_.empty()) queue = &preparingHidden_;
+            if (!queue) break;
+            const std::string name = queue->front();
+            queue->erase(queue->begin());
             Entry* e = entry(name);
             if (e->baked || !e->recipe) continue;
             auto font = e->recipe->label.empty() ? nullptr : Font::get(world_.content());

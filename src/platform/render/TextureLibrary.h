@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lw {
@@ -66,7 +67,10 @@ public:
     // and a headless run bakes nothing).
     void prepareScene(std::string_view scene);
     static void setPrepareAhead(bool on);
-    static constexpr double prepareBudgetMs = 4.0;
+    // Baking ahead runs on screens that wait (the start-up second, the loading
+    // screen), where a frame has the time: 8 ms of it keeps their frames far
+    // from a long task and gets a scene's textures done in the time they show.
+    static constexpr double prepareBudgetMs = 8.0;
     // The time a frame may bake ahead (tests: 0 bakes one band a frame).
     static void setPrepareBudget(double ms);
     // The texture being baked ahead now, if any.
@@ -78,7 +82,11 @@ public:
     // ahead pauses while this much waits.
     static constexpr size_t prepareBytes = size_t(4) << 20;
     // Textures still waiting to be baked ahead (the one being baked included).
-    size_t preparing() const { return preparing_.size() + (baking_ ? 1 : 0); }
+    // Textures (and templates to look through) still waiting to be baked
+    // ahead, the one being baked included.
+    size_t preparing() const {
+        return preparing_.size() + preparingHidden_.size() + templatesToRead_.size() + (baking_ ? 1 : 0);
+    }
     // Bakes ahead within the frame's budget (in the animation step: the last one before the picture).
     void animate(World& world) override;
     // The textures baked ahead since the last call, for the renderer to put on
@@ -98,8 +106,9 @@ private:
     void loadContent();
     Entry* entry(std::string_view name);
 
-    void namesIn(const nlohmann::json& value, int depth, bool startsHidden, std::vector<std::string>* seenTemplates,
-                 std::vector<std::string>* hidden);
+    void namesIn(const nlohmann::json& value, bool inTemplate, bool startsHidden);
+    // Looks through the next template a prepared scene names; false when none is left.
+    bool readNextTemplate();
     // The texture of a finished bake, kept in its entry.
     void install(Entry& e, Texture texture, std::shared_ptr<const Font> font);
     bool queuedForBaking(const std::string& name) const;
@@ -108,7 +117,10 @@ private:
     static bool letUploadedPixelsGo_;
     static bool prepareAhead_;
     static double prepareBudgetMs_;
-    std::vector<std::string> preparing_;
+    std::vector<std::string> preparing_;       // shown at once
+    std::vector<std::string> preparingHidden_; // under what starts hidden
+    std::vector<std::pair<std::string, bool>> templatesToRead_; // (name, starts hidden)
+    std::vector<std::string> templatesSeen_;   // looked through once: a baked texture stays baked
     std::unique_ptr<Baking> baking_;     // the texture being baked ahead, row by row
     std::vector<std::string> bakedAhead_; // baked ahead, not yet taken by the renderer
     size_t bakedAheadBytes_ = 0;

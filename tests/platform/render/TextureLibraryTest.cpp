@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace lw {
@@ -223,10 +224,16 @@ TEST(TextureRecipes, AScenesTexturesAreBakedAheadOverFrames) {
     }
     EXPECT_EQ(lib.preparing(), 0u);
     EXPECT_GT(frames, 1) << "spread over frames, not one";
-    // Each is handed to the renderer once, with its pixels.
+    // Each is handed to the renderer once, with its pixels (more than the
+    // scene's own file names: its templates' too).
     const auto baked = lib.takeBakedAhead();
-    EXPECT_EQ(baked.size(), wanted);
-    for (const Texture* t : baked) EXPECT_TRUE(t->holdsPixels()) << t->name();
+    EXPECT_GE(baked.size(), 5u);
+    EXPECT_TRUE(std::any_of(baked.begin(), baked.end(), [](const Texture* t) { return t->name() == "SelectionOverlay"; }))
+        << "named only in a template the menu places";
+    for (const Texture* t : baked) {
+        EXPECT_TRUE(t->holdsPixels()) << t->name();
+        EXPECT_EQ(std::count(baked.begin(), baked.end(), t), 1) << t->name();
+    }
     EXPECT_TRUE(lib.takeBakedAhead().empty());
     lib.prepareScene("Menu");
     EXPECT_EQ(lib.preparing(), 0u) << "all baked now";
