@@ -173,6 +173,9 @@ test('a first visit by touch: menu, garage tutorial, a won first mission, back t
     console.log(`[journey] WebAssembly memory ${steps.map((s) => s.memoryMB.toFixed(0)).join(' -> ')} MB ` +
       `(peak ${peakMB.toFixed(0)} MB); longest main-thread task ${longestMs} ms, ` +
       `after the first frame ${longestAfterFirstFrameMs} ms; by step ${JSON.stringify(steps)}`);
+    // One line for tools/bench-table.sh.
+    console.log(`[journey-figures] ${JSON.stringify({ peakMB, heapTopMB: Math.max(...steps.map((s) => s.heapTopMB)),
+      longestMs, longestAfterFirstFrameMs })}`);
     if (profileFile) {
       // A marked busy wait ties the page's clock (the long tasks' start) to the profile's.
       const firstFrameMs = await page.evaluate(() => window.lanewayFirstFrameMs);
