@@ -56,9 +56,7 @@ void TextureLibrary::namesIn(const nlohmann::json& value, bool inTemplate, bool 
         // Perhaps a template the scene places: its textures too, read on a
         // later frame (one level down is where the game's are; deeper ones
         // bake at their first draw as before).
-        if (inTemplate || text.empty() || std::find(templatesSeen_.begin(), templatesSeen_.end(), text) != templatesSeen_.end())
-            return;
-        templatesSeen_.push_back(text);
+        if (inTemplate || text.empty() || !templatesSeen_.insert(text).second) return;
         templatesToRead_.push_back({text, startsHidden});
     } else if (value.is_structured()) {
         // Objects and components that start hidden (a pause page, the results)

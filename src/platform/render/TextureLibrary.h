@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -120,7 +121,7 @@ private:
     std::vector<std::string> preparing_;       // shown at once
     std::vector<std::string> preparingHidden_; // under what starts hidden
     std::vector<std::pair<std::string, bool>> templatesToRead_; // (name, starts hidden)
-    std::vector<std::string> templatesSeen_;   // looked through once: a baked texture stays baked
+    std::set<std::string, std::less<>> templatesSeen_; // looked through once: a baked texture stays baked
     std::unique_ptr<Baking> baking_;     // the texture being baked ahead, row by row
     std::vector<std::string> bakedAhead_; // baked ahead, not yet taken by the renderer
     size_t bakedAheadBytes_ = 0;
