@@ -257,6 +257,13 @@ bool WebApp::pollEvents(InputBuilder&, World&, std::uint64_t) {
 
 void WebApp::present(World& world) {
     echo_.observe(Input::state());
+    // A frame that built a new scene has done enough for one main-thread task:
+    // the scene's first picture (its meshes, glyph atlases and draws) comes
+    // with the next animation frame, after its first game frame. The canvas
+    // keeps the last picture meanwhile.
+    const bool newScene = world.sceneLoads() != presentedSceneLoads_;
+    presentedSceneLoads_ = world.sceneLoads();
+    if (newScene && drewFirstFrame_) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     renderer_.render(world, width_, height_);
     if (!drewFirstFrame_) {
