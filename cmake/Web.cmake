@@ -89,6 +89,9 @@ foreach(probe glm/glm.hpp nlohmann/json.hpp stb/stb_truetype.h)
   endif()
 endforeach()
 target_include_directories(lw_platform SYSTEM PUBLIC ${LANEWAY_WEB_INCLUDE})
+# The page reads its content compiled: parseJson leaves the text parser to the
+# programs that allow it (core/JsonText.h).
+target_compile_definitions(lw_platform PRIVATE LANEWAY_COMPILED_CONTENT=1)
 
 # --- Engine: the web backend --------------------------------------------------
 file(GLOB LANEWAY_WEB_BACKEND CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/backends/web/*.cpp)
@@ -152,10 +155,31 @@ target_link_options(laneway PRIVATE
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
   ${LANEWAY_WEB_MEMORY})
 
+# The pack holds the content compiled: every .json of the bundle in the binary
+# form (core/BinaryJson.h) that the page decodes without a JSON text parser,
+# strtod or printf; the native and headless builds read the text. The compiler
+# is a native program, built here with the host's compiler from the same
+# sources as the native tree's content-compile (LANEWAY_CONTENT_COMPILE_SOURCES).
+find_program(LANEWAY_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(LANEWAY_CONTENT_COMPILE ${CMAKE_BINARY_DIR}/host/content-compile)
+file(GLOB LANEWAY_CONTENT_COMPILE_HEADERS ${CMAKE_SOURCE_DIR}/src/platform/core/BinaryJson.h
+  ${CMAKE_SOURCE_DIR}/src/platform/core/JsonText.h ${CMAKE_SOURCE_DIR}/src/platform/core/Decimal.h
+  ${CMAKE_SOURCE_DIR}/src/platform/core/Content.h)
+add_custom_command(OUTPUT ${LANEWAY_CONTENT_COMPILE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
+  COMMAND ${LANEWAY_HOST_CXX} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR}/src ${LANEWAY_CONTENT_COMPILE_SOURCES}
+          -o ${LANEWAY_CONTENT_COMPILE}
+  DEPENDS ${LANEWAY_CONTENT_COMPILE_SOURCES} ${LANEWAY_CONTENT_COMPILE_HEADERS}
+  COMMENT "Building the content compiler (host)")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/content-compiled/.stamp
+  COMMAND ${LANEWAY_CONTENT_COMPILE} ${CMAKE_BINARY_DIR}/content ${CMAKE_BINARY_DIR}/content-compiled
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/content-compiled/.stamp
+  DEPENDS ${CMAKE_BINARY_DIR}/content/.stamp ${LANEWAY_CONTENT_COMPILE}
+  COMMENT "Compiling the content bundle")
 set(LANEWAY_WEB_DATA ${LANEWAY_WEB_SITE_DIR}/laneway.data)
 add_custom_command(OUTPUT ${LANEWAY_WEB_DATA}
-  COMMAND ${LANEWAY_NODE} ${CMAKE_SOURCE_DIR}/tools/web-pack.mjs ${CMAKE_BINARY_DIR}/content ${LANEWAY_WEB_DATA}
-  DEPENDS ${CMAKE_BINARY_DIR}/content/.stamp ${CMAKE_SOURCE_DIR}/tools/web-pack.mjs
+  COMMAND ${LANEWAY_NODE} ${CMAKE_SOURCE_DIR}/tools/web-pack.mjs ${CMAKE_BINARY_DIR}/content-compiled ${LANEWAY_WEB_DATA}
+  DEPENDS ${CMAKE_BINARY_DIR}/content-compiled/.stamp ${CMAKE_SOURCE_DIR}/tools/web-pack.mjs
   COMMENT "Packing the content bundle")
 add_custom_target(web_data ALL DEPENDS ${LANEWAY_WEB_DATA})
 add_dependencies(web_data content_bundle)
@@ -226,6 +250,12 @@ function(laneway_web_tests target)
   set_tests_properties(web.browser PROPERTIES
     ENVIRONMENT "LANEWAY_WEB_SITE=${LANEWAY_WEB_SITE_DIR}"
     TIMEOUT 240)
+  # The page's content is compiled and its wasm has no JSON text parser.
+  add_test(NAME web.compiled-content
+    COMMAND ${LANEWAY_NODE} --test ${CMAKE_SOURCE_DIR}/tests/web/compiled-content.test.mjs
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(web.compiled-content PROPERTIES
+    ENVIRONMENT "LANEWAY_WEB_SITE=${LANEWAY_WEB_SITE_DIR}" TIMEOUT 60)
   # The development server on a folder of its own (no browser needed).
   add_test(NAME web.serve
     COMMAND ${LANEWAY_NODE} --test ${CMAKE_SOURCE_DIR}/tests/web/web-serve.test.mjs

@@ -3,10 +3,12 @@
 // `--profiling-funcs` to keep the names, e.g. the page's own link line:
 //   cd build-web && eval "$(head -1 CMakeFiles/laneway.dir/link.txt |
 //     sed 's# -o [^ ]*laneway.js# -o /tmp/sizes/laneway.js --profiling-funcs#')"
-//   node tools/web-sizes.mjs FILE.wasm [--top N] [--group REGEX]...
+//   node tools/web-sizes.mjs FILE.wasm [--top N] [--gzip] [--group REGEX]...
 // Groups: each --group REGEX sums the functions whose name matches it (the
-// first matching group wins); without any, a few useful ones are used.
+// first matching group wins); without any, a few useful ones are used. With
+// --gzip, each group's marginal gzip too (all the code less the code without it).
 import { readFileSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
 
 const args = process.argv.slice(2);
 const file = args.find((a, i) => !a.startsWith('--') && !(i > 0 && args[i - 1].startsWith('--')));
@@ -15,10 +17,12 @@ if (!file) {
   process.exit(2);
 }
 let top = 40;
+let marginal = false;
 const groups = [];
 for (let i = 0; i < args.length; ++i) {
   if (args[i] === '--top') top = Number(args[++i]);
   else if (args[i] === '--group') groups.push(args[++i]);
+  else if (args[i] === '--gzip') marginal = true;
 }
 if (!groups.length)
   groups.push('nlohmann', 'FieldInfo|field|Field', 'std::__2::basic_string|char_traits', 'stbtt', 'printf|fmt_|pop_arg|vfprintf',
@@ -46,6 +50,7 @@ const name = () => {
 const sections = [];
 let imports = 0;
 const bodies = [];
+const spans = []; // each body's bytes, for --gzip
 const names = new Map();
 const SECTION = ['custom', 'type', 'import', 'function', 'table', 'memory', 'global', 'export', 'start', 'element', 'code', 'data', 'datacount'];
 while (pos < bytes.length) {
@@ -70,6 +75,7 @@ while (pos < bytes.length) {
     for (let n = u32(); n > 0; --n) {
       const s = u32();
       bodies.push(s + 1);
+      spans.push([pos, pos + s]);
       pos += s;
     }
   } else if (label === 'custom "name"') {
@@ -101,7 +107,15 @@ for (const f of funcs) {
   const hit = sums.find((s) => s.re.test(f.name));
   if (hit) { hit.size += f.size; hit.count++; } else rest += f.size;
 }
-for (const s of sums) console.log(`  ${kb(s.size).padStart(10)} ${String(s.count).padStart(5)}  /${s.g}/`);
+// --gzip: what each group costs the download, as gzip -9 of all the code
+// bodies in their order less gzip -9 of them without that group's (a group's
+// own gzip would leave out what it shares with the rest of the code).
+const gz = (keep) => gzipSync(Buffer.concat(spans.filter((_, i) => keep(i)).map(([a, b]) => bytes.subarray(a, b))), { level: 9 }).length;
+const whole = marginal ? gz(() => true) : 0;
+if (marginal) console.log(`  code bodies, gzip -9: ${kb(whole)}; per group, raw / marginal gzip:`);
+for (const s of sums)
+  console.log(`  ${kb(s.size).padStart(10)} ${String(s.count).padStart(5)}` +
+      (marginal ? ` ${kb(whole - gz((i) => !s.re.test(funcs[i].name))).padStart(10)} gzip` : '') + `  /${s.g}/`);
 console.log(`  ${kb(rest).padStart(10)}        (the rest)`);
 console.log(`\nlargest ${top}:`);
 for (const f of [...funcs].sort((a, b) => b.size - a.size).slice(0, top))

@@ -5,6 +5,7 @@
 // heapMB is the WebAssembly memory size at the end (it only grows, so it is
 // the peak); natively it is malloc's bytes in use.
 #include "../BusyMission.h"
+#include "platform/core/JsonText.h"
 
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,7 @@
 int main() {
     using namespace laneway_bench;
     lw::Log::setQuiet(true);
+    lw::JsonText::allow(); // it reads the content folder's JSON text, in wasm too
     BusyMission mission(40.0f);
     for (int i = 0; i < 120; ++i) mission.world->frame(dt); // warm up
     const auto start = std::chrono::steady_clock::now();

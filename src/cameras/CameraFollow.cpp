@@ -30,7 +30,7 @@ void CameraFollow::onFirstFrame() {
     firstTime = true;
     // The height grows and shrinks by a share of itself: from 0 or below it never reaches the band.
     if (_cameraEffect == CameraFollowEffects::Effect1 && !(yOffset > 0.0f))
-        lw::Log::warning("camera", "\"" + object().path() + "\": CameraFollow.yOffset is " + std::to_string(yOffset) +
+        lw::Log::warning("camera", "\"" + object().path() + "\": CameraFollow.yOffset is " + lw::JsonText::plain(yOffset) +
                                        "; it must be above 0 for the height to move between 8 and 15");
     if (!target) lw::Log::error("camera", "\"" + object().path() + "\": CameraFollow.target is not set");
 }

@@ -12,6 +12,8 @@
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/prefs/Prefs.h"
 
+#include "platform/core/CompiledPack.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -25,11 +27,20 @@ struct Replayed {
     std::string error;
 };
 
-Replayed replay(const std::string& fixture) {
+// compiled: from the content as the page gets it (every .json compiled, in one
+// pack), which must play the same drive to the same state.
+Replayed replay(const std::string& fixture, bool compiled) {
     Replayed r;
     auto timeline = lw::InputTimeline::load(std::string(LANEWAY_TEST_DIR) + "/app/replays/" + fixture, &r.error);
     if (!timeline) return r;
-    auto content = lw::Content::open(LANEWAY_CONTENT_DIR, &r.error);
+    std::unique_ptr<lw::Content> content;
+    if (compiled) {
+        const auto files = laneway_test::compiledFiles(LANEWAY_CONTENT_DIR, &r.error);
+        if (files.empty()) return r;
+        content = lw::Content::openPack("laneway.data", laneway_test::packOf(files), &r.error);
+    } else {
+        content = lw::Content::open(LANEWAY_CONTENT_DIR, &r.error);
+    }
     if (!content) return r;
     lw::ClipLibrary::shared().loadAll(*content);
     const lw::TimelineRun& run = timeline->run();
@@ -72,9 +83,12 @@ TEST(RecordedReplays, EachEndsInTheStateItWasRecordedIn) {
         ASSERT_FALSE(timeline->run().hash.empty());
         ASSERT_GT(timeline->run().frames, 0u);
         ASSERT_GT(timeline->eventCount(), 0u) << "a replay that swipes nothing proves little";
-        const Replayed r = replay(fixture);
-        ASSERT_TRUE(r.error.empty()) << r.error;
-        EXPECT_EQ(r.hash, timeline->run().hash);
+        for (const bool compiled : {false, true}) {
+            SCOPED_TRACE(compiled ? "compiled content" : "JSON text");
+            const Replayed r = replay(fixture, compiled);
+            ASSERT_TRUE(r.error.empty()) << r.error;
+            EXPECT_EQ(r.hash, timeline->run().hash);
+        }
     }
 }
 

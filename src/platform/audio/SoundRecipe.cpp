@@ -2,6 +2,8 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Content.h"
+#include "platform/core/Decimal.h"
+#include "platform/core/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -59,7 +61,7 @@ public:
         if (!v.is_number()) return fail(where, "expected a number");
         const double d = v.get<double>();
         if (!(d >= lo && d <= hi))
-            return fail(where, v.dump() + " is out of range [" + trim(lo) + ", " + trim(hi) + "]");
+            return fail(where, JsonText::write(v) + " is out of range [" + trim(lo) + ", " + trim(hi) + "]");
         out = float(d);
         return true;
     }
@@ -70,7 +72,7 @@ public:
         const std::string where = join(path, key);
         if (!v.is_number()) return fail(where, "expected a number");
         const double d = v.get<double>();
-        if (!(d > 0 && d <= hi)) return fail(where, v.dump() + " must be above 0 and at most " + trim(hi));
+        if (!(d > 0 && d <= hi)) return fail(where, JsonText::write(v) + " must be above 0 and at most " + trim(hi));
         out = float(d);
         return true;
     }
@@ -211,9 +213,8 @@ public:
         }
         if (parts.size() > 3) return fail(path, "bad note \"" + token + "\" (expected NOTE[:BEATS[:VOLUME]])");
         auto numberPart = [&](const std::string& s, float& v, float lo, float hi) {
-            char* end = nullptr;
-            const double d = std::strtod(s.c_str(), &end);
-            if (s.empty() || end != s.c_str() + s.size() || !(d > lo && d <= hi)) return false;
+            double d = 0;
+            if (!Decimal::read(s, &d) || !(d > lo && d <= hi)) return false;
             v = float(d);
             return true;
         };
@@ -339,14 +340,7 @@ private:
         return true;
     }
 
-    static std::string trim(float v) {
-        std::string s = std::to_string(v);
-        if (s.find('.') != std::string::npos) {
-            while (!s.empty() && s.back() == '0') s.pop_back();
-            if (!s.empty() && s.back() == '.') s.pop_back();
-        }
-        return s;
-    }
+    static std::string trim(float v) { return JsonText::plain(v); }
 
     const std::string& file_;
     std::string* error_;

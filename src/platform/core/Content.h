@@ -1,7 +1,8 @@
 #pragma once
 // The game's content bundle: scenes, templates, layer names and the build list,
 // read from one folder, or (in the browser) from one downloaded buffer that
-// holds every file of the folder (a pack; tools/web-pack.mjs writes it).
+// holds every file of the folder (a pack; tools/web-pack.mjs writes it, with
+// every .json compiled by tools/content-compile: BinaryJson.h).
 //   build.json      {"scenes": ["Startup", "Loading", ...]}   index 0 = start-up
 //   layers.json     {"layers": ["Default", ..., "Obstacle", ...]}  up to 32, index = number
 //   scenes/NAME.json, templates/NAME.json (NAME may contain folders)
@@ -94,9 +95,12 @@ private:
 // children.
 inline constexpr int maxJsonDepth = 128;
 
-// Parses JSON text; on failure, *error says "file: line L, column C: what",
-// or that the text nests deeper than maxJsonDepth. Every reader of the game's
-// JSON (content, recipes, timelines, replays) goes through here.
+// Parses JSON text, or decodes the compiled form (BinaryJson.h) when the bytes
+// are that; on failure, *error says "file: line L, column C: what" (or where
+// the compiled bytes went wrong), or that the value nests deeper than
+// maxJsonDepth. Every reader of the game's JSON (content, recipes, timelines,
+// replays) goes through here. The page's build reads the compiled form only,
+// unless the program called JsonText::allow().
 std::optional<nlohmann::json> parseJson(std::string_view text, const std::string& file, std::string* error);
 
 // A value as an error message may show it: a number, true, false, null or a

@@ -1,4 +1,5 @@
 #include "platform/core/FieldTraits.h"
+#include "platform/core/JsonText.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneDesc.h"
@@ -17,11 +18,7 @@ const std::string& TemplateRef::name() const {
 
 namespace {
 // A bound or a value as a designer writes it: "0.5", "200", "1e+20".
-std::string number(double d) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", d);
-    return text;
-}
+std::string number(double d) { return JsonText::plain(d); }
 
 // Every number of j (j itself, or the items of an array, arrays of arrays
 // included) within [min, max]. Other values pass: the kind's reader refuses
@@ -148,7 +145,7 @@ bool loadInteger(int64_t* out, int64_t min, int64_t max, const Json& j, FieldCon
     }
     if (!j.is_number()) return ctx.fail("expected an integer");
     const double d = j.get<double>();
-    if (std::floor(d) != d) return ctx.fail("expected an integer, got " + j.dump());
+    if (std::floor(d) != d) return ctx.fail("expected an integer, got " + JsonText::write(j));
     if (d < double(min) || d > double(max)) return ctx.fail("integer out of range");
     *out = int64_t(d);
     return true;
@@ -173,7 +170,7 @@ bool loadEnumIndex(std::size_t* out, const std::vector<std::string>& names, cons
     }
     if (j.is_number_integer()) {
         const auto i = j.get<int64_t>();
-        if (i < 0 || size_t(i) >= names.size()) return ctx.fail("value " + j.dump() + " out of range; " + expected());
+        if (i < 0 || size_t(i) >= names.size()) return ctx.fail("value " + JsonText::write(j) + " out of range; " + expected());
         *out = size_t(i);
         return true;
     }

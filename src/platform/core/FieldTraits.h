@@ -3,6 +3,7 @@
 // dump (see FieldInfo.h for what a field is). The files that hold declare()
 // bodies include this header; component headers need only FieldInfo.h.
 #include "platform/core/FieldInfo.h"
+#include "platform/core/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -59,7 +60,7 @@ struct FieldTraits<V> {
         }
         if (!j.is_number()) return ctx.fail("expected an integer");
         d = j.get<double>();
-        if (std::floor(d) != d) return ctx.fail("expected an integer, got " + j.dump());
+        if (std::floor(d) != d) return ctx.fail("expected an integer, got " + JsonText::write(j));
         if (d < double(std::numeric_limits<V>::min()) || d > double(std::numeric_limits<V>::max()))
             return ctx.fail("integer out of range");
         out = V(d);

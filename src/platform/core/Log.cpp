@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <cstdio>
+#include <string>
 
 namespace lw {
 namespace {
@@ -32,8 +33,12 @@ void Log::write(LogLevel level, std::string_view tag, std::string_view text) {
         return;
     }
     if (quiet() && level == LogLevel::Info) return;
-    std::fprintf(stderr, "[%.*s] %s%.*s\n", int(tag.size()), tag.data(), levelName(level), int(text.size()),
-                 text.data());
+    // The whole line in one write (no printf: the page links none), cut at a
+    // NUL as printing it as a C string did.
+    const auto cut = [](std::string_view s) { return s.substr(0, s.find('\0')); };
+    std::string line;
+    line.append("[").append(cut(tag)).append("] ").append(levelName(level)).append(cut(text)).append("\n");
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 Log::Sink Log::setSink(Sink s) {

@@ -1,8 +1,10 @@
 #include "platform/core/StaticFields.h"
 
 #include "platform/core/Content.h"
+#include "platform/core/Decimal.h"
 #include "platform/core/Object.h"
 
+#include <charconv>
 #include <map>
 
 namespace lw {
@@ -24,6 +26,45 @@ public:
 };
 
 } // namespace
+
+// The page reads JSON compiled only (no text parser), and its address sets
+// fields too; natively parseJson has read all of these first, to the same value.
+std::optional<Json> StaticFields::plainValue(std::string_view text) {
+    if (text == "true") return Json(true);
+    if (text == "false") return Json(false);
+    if (text == "null") return Json(nullptr);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+        const std::string_view inner = text.substr(1, text.size() - 2);
+        for (const char c : inner)
+            if (c == '"' || c == '\\' || c < 0x20 || c > 0x7E) return std::nullopt; // printable ASCII only
+        return Json(std::string(inner));
+    }
+    // JSON's numbers: a minus, no plus, no leading zeros, digits on both sides of a point.
+    const std::string_view digits = text.substr(!text.empty() && text.front() == '-' ? 1 : 0);
+    if (digits.empty() || digits.front() < '0' || digits.front() > '9' ||
+        (digits.size() > 1 && digits[0] == '0' && digits[1] >= '0' && digits[1] <= '9'))
+        return std::nullopt;
+    if (digits.find_first_not_of("0123456789") == std::string_view::npos) {
+        // Whole numbers keep the kind the text parser gives them.
+        if (text.front() == '-') {
+            int64_t v = 0;
+            const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (err == std::errc() && end == text.data() + text.size()) return Json(v);
+        } else {
+            uint64_t v = 0;
+            const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (err == std::errc() && end == text.data() + text.size()) return Json(v);
+        }
+        return std::nullopt;
+    }
+    const size_t point = digits.find('.');
+    if (point != std::string_view::npos &&
+        (point + 1 >= digits.size() || digits[point + 1] < '0' || digits[point + 1] > '9'))
+        return std::nullopt;
+    double d = 0;
+    if (!Decimal::read(text, &d)) return std::nullopt;
+    return Json(d);
+}
 
 std::vector<StaticFieldInfo>& StaticFields::all() {
     static std::vector<StaticFieldInfo> list;
@@ -85,6 +126,7 @@ bool StaticFields::set(std::string_view assignment, std::string* error) {
     }
     // Plain text needs no quotes: what does not read as JSON is the text itself.
     std::optional<Json> parsed = parseJson(text, "--set", nullptr);
+    if (!parsed) parsed = plainValue(text);
     Json value = parsed ? std::move(*parsed) : Json(text);
     NoScene ctx;
     const Json before = found->save(Paths());

@@ -7,6 +7,7 @@
 //   LW_STATIC_FIELD(GameManager, _manager);              // a component pointer: dumped as its path
 #include "platform/core/FieldTraits.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,10 @@ public:
     // plain text. False and *error on an unknown field, a wrong value or one
     // its check refuses.
     static bool set(std::string_view assignment, std::string* error);
+    // What set() makes of a value where no JSON text parser is linked (the
+    // page): true, false, null, a JSON number, a "quoted text" of printable ASCII without escapes,
+    // each to what the parser gives it; nothing for anything else.
+    static std::optional<Json> plainValue(std::string_view text);
     // {"Owner": {"field": value, ...}, ...}
     static Json dump();
     // Puts back every field that can be set from a dump() taken earlier, so

@@ -98,12 +98,7 @@ public:
     }
 
 private:
-    static std::string trim(float v) {
-        std::string s = std::to_string(v);
-        while (s.size() > 1 && s.back() == '0') s.pop_back();
-        if (!s.empty() && s.back() == '.') s.pop_back();
-        return s;
-    }
+    static std::string trim(float v) { return JsonText::plain(v); }
     const Json& j_;
     std::string* error_;
     bool ok_ = true;

@@ -16,6 +16,7 @@
 #include "platform/backends/web/WebAudio.h"
 #include "platform/backends/web/WebPage.h"
 #include "platform/core/Content.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticFields.h"
 #include "platform/core/World.h"
@@ -51,8 +52,8 @@ std::string WebApp::guiReport() {
     const double sx = cssWidth > 0 ? double(width_) / cssWidth : 1.0, sy = cssHeight > 0 ? double(height_) / cssHeight : 1.0;
     const auto css = [&](const Rect& r) {
         const double left = (game.x + r.x) / sx, top = (double(height_) - (game.y + r.yMax())) / sy;
-        return "[" + std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(r.width / sx) + "," +
-               std::to_string(r.height / sy) + "]";
+        return "[" + JsonText::number(left) + "," + JsonText::number(top) + "," + JsonText::number(r.width / sx) + "," +
+               JsonText::number(r.height / sy) + "]";
     };
     std::string out = "{\"game\":" + css({0, 0, game.width, game.height}) + ",\"images\":[";
     bool first = true;
