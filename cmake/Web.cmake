@@ -108,6 +108,15 @@ target_compile_definitions(lw_platform PUBLIC LANEWAY_HAS_GL=1)
 set(LANEWAY_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder that receives the page, its code and its data")
 find_program(LANEWAY_NODE NAMES node nodejs REQUIRED)
 
+# The page's memory: it starts at 16 MB (the menu's heap tops out at 13 MB)
+# and grows 2 MB at a time, so the WebAssembly memory follows the heap's
+# high-water mark (by default it would grow by a fifth each time: 16, 19.25,
+# 23.1, 27.75, 33.3 MB, up to 5 MB more than the heap needs). Past 256 MB
+# something is wrong: the game stops there, and a failed allocation ends the
+# program (the page says it ran out of memory, web/index.html) instead of
+# handing out a null pointer that a -fno-exceptions `new` would return.
+set(LANEWAY_WEB_MEMORY -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16MB -sMEMORY_GROWTH_LINEAR_STEP=2MB
+  -sMAXIMUM_MEMORY=256MB -sABORTING_MALLOC=1)
 get_target_property(laneway_sources laneway SOURCES)
 list(FILTER laneway_sources EXCLUDE REGEX "/src/app/main\\.cpp$")
 set_property(TARGET laneway PROPERTY SOURCES ${laneway_sources})
@@ -144,7 +153,7 @@ target_link_options(laneway PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sGL_POOL_TEMP_BUFFERS=0 -sGL_TRACK_ERRORS=0
   -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0 -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
-  -sALLOW_MEMORY_GROWTH=1)
+  ${LANEWAY_WEB_MEMORY})
 
 # The pack holds the content compiled: every .json of the bundle in the binary
 # form (core/BinaryJson.h) that the page decodes without a JSON text parser,

@@ -43,6 +43,9 @@ done >"$out/download.txt"
 if [ -f "$site/index.html" ] && [ -d node_modules/playwright-core ]; then
   echo "bench-table: page timings in Chromium" >&2
   node tools/web-timing.mjs "$site" >"$out/timing.json" || rm -f "$out/timing.json"
+  echo "bench-table: the journey in Chromium (menu, garage, drive, garage, drive)" >&2
+  LANEWAY_WEB_SITE="$site" node --test tests/web/journey.test.mjs 2>&1 |
+    sed -n 's/^.*\[journey-figures\] //p' | tail -1 >"$out/journey.json"
 fi
 
 node - "$out" <<'JS'
@@ -108,6 +111,12 @@ row('first frame in headless Chromium, loopback', timing ? `${(timing.loopback.f
 const playable = (t) => `${(t.playableMs / 1000).toFixed(2)} s (first frame ${(t.firstFrameMs / 1000).toFixed(2)} s)`;
 row('playable (first tap answered) on 3G, served as make serve does (brotli)', timing ? playable(timing.threeG) : 'n/a', '');
 row('the same from a server that sends gzip only', timing && timing.threeGGzip ? playable(timing.threeGGzip) : 'n/a', '≤ 2.5 s');
+
+const journey = json('journey.json');
+row('the page\'s WebAssembly memory over the journey in Chromium (menu, garage, drive, garage, drive)',
+    journey ? `${fmt(journey.peakMB, 1)} MB (heap top ${fmt(journey.heapTopMB, 1)} MB)` : 'n/a', '≤ 32 MB');
+row('the longest main-thread task after the first frame, the same journey',
+    journey ? `${journey.longestAfterFirstFrameMs} ms` : 'n/a', '≤ 50 ms');
 
 const widths = [0, 1, 2].map((i) => Math.max(...rows.map((r) => r[i].length), ['what', 'figure', 'goal'][i].length));
 const line = (r) => '| ' + r.map((c, i) => c.padEnd(widths[i])).join(' | ') + ' |';

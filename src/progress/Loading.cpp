@@ -19,6 +19,11 @@ LW_STATIC_FIELD(Loading, levelname);
 
 namespace {
 constexpr float minimumDisplayTime = 3.0f;
+// Where the engine bakes the next scene's textures ahead (the page), the
+// screen stays up to this much longer while they are still baking, so the
+// scene's first frame does not bake the rest at once; elsewhere nothing is
+// baked ahead and the screen opens the scene at its time.
+constexpr float longestWaitForTextures = 2.0f;
 
 bool inBuild(const lw::World& world, const std::string& name) {
     const lw::Content* c = world.content();
@@ -37,14 +42,19 @@ void Loading::onFirstFrame() {
     // A paused scene may have been left through here: the wait must run.
     world().setTimeScale(1.0f);
     invoke("After", minimumDisplayTime);
-    // The next scene's textures are baked while this screen shows (where the
-    // engine is told to), not all in the frame that first draws it.
-    lw::TextureLibrary::of(world()).prepareScene(levelname);
 }
 
-void Loading::After() { loadGame = true; }
+void Loading::After() {
+    loadGame = true;
+    texturesDeadline = world().clock().unscaledTime + double(longestWaitForTextures);
+}
 
 void Loading::onFrame() {
+    // The next scene's textures are baked while this screen shows (where the
+    // engine is told to), not all in the frame that first draws it. Looking
+    // them up reads the next scene's file: from the second frame, so the
+    // frame that builds this screen does not do that as well.
+    if (framesShown < 2 && ++framesShown == 2) lw::TextureLibrary::of(world()).prepareScene(levelname);
     if (!loadGame) return;
     if (!inBuild(world(), levelname)) {
         // Nothing would ever open; the menu is the one place every player can go on from.
@@ -52,6 +62,7 @@ void Loading::onFrame() {
         world().loadScene("Menu");
         return;
     }
+    if (lw::TextureLibrary::of(world()).preparing() > 0 && world().clock().unscaledTime < texturesDeadline) return;
     if (world().sceneStreamProgress(levelname) >= 1.0f) {
         lw::Log::info("progress", "loading screen opens \"" + levelname + "\"");
         world().loadScene(levelname);

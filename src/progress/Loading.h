@@ -27,4 +27,6 @@ public:
 
 private:
     bool loadGame = false; // the minimum display time has passed
+    int framesShown = 0;
+    double texturesDeadline = 0; // unscaled time after which the scene opens with its textures unbaked
 };

@@ -355,7 +355,7 @@ describe('the game page on a phone', () => {
       await page.touchscreen.tap(195, 422);
       await waitForLine('[audio] sound is on');
       await page.waitForFunction(() => Module.lanewayAudioContext().state === 'running', null, { timeout: 5000 });
-      await waitForLine(/^\[audio\] \d+ sounds made in \d+ ms over \d+ frames$/);
+      await waitForLine(/^\[audio\] \d+ sounds made in \d+ ms over \d+ frames; the longest \d+ ms \([^)]+\)$/);
 
       await setHidden(page, true);
       await page.waitForFunction(() => Module.lanewayAudioContext().state === 'suspended', null, { timeout: 5000 });
@@ -450,6 +450,30 @@ describe('the game page on a phone', () => {
       await page.waitForFunction(() => document.getElementById('lost').hidden, null, { timeout: 5000 });
       await page.waitForFunction((n) => Module._laneway_frames() > n + 5, lost.frames, { timeout: 5000 });
       assert.ok((await pictureStats(page)).nonBlack > 0, 'drawn again');
+    } finally {
+      await context.close();
+    }
+  });
+
+  // The page's memory has a ceiling; an allocation past it stops the game with
+  // a word on screen, rather than handing the game a null pointer to write through.
+  test('running out of memory stops the game and says so', async () => {
+    const { context, page } = await openGame();
+    try {
+      await page.waitForFunction(() => Module._laneway_frames() > 5, null, { timeout: 5000 });
+      const outcome = await page.evaluate(() => {
+        try {
+          return 'returned ' + Module._malloc(512 * 1024 * 1024);
+        } catch (e) {
+          return 'stopped';
+        }
+      });
+      assert.equal(outcome, 'stopped');
+      await page.waitForFunction(() => !document.getElementById('fatal').hidden, null, { timeout: 5000 });
+      assert.match(await page.textContent('#fatal'), /ran out of memory/);
+      const stopped = (await clock(page)).frames;
+      await page.waitForTimeout(500);
+      assert.equal((await clock(page)).frames, stopped, 'no game frames after it');
     } finally {
       await context.close();
     }

@@ -2,13 +2,17 @@
 // on a 390 x 844 phone: PLAY in the menu, the garage's first-visit path (the
 // gold price of car 1, PLAY, the stunt-run theme, the briefing's PLAY), the
 // first drive with a swipe for each tutorial prompt, NEXT on the completed
-// page; then a reload shows the progress kept in localStorage.
+// page, out again to the next mission; then a reload shows the progress kept
+// in localStorage.
 //   LANEWAY_WEB_SITE=build/web node tests/web/journey.test.mjs
+// With LANEWAY_JOURNEY_PROFILE=FILE it also writes a CPU profile of the whole
+// journey there (tools/web-longtasks.mjs splits its long tasks by phase; a
+// page linked with --profiling-funcs names the wasm frames).
 // Each step waits for the game's own console line, so the test follows the
 // game at whatever pace the software renderer allows.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
+import { existsSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium } from '../../tools/web-chromium.mjs';
@@ -34,7 +38,7 @@ after(async () => {
   await server?.close();
 });
 
-test('a first visit by touch: menu, garage tutorial, a won first mission, back to the garage, kept on reload', async () => {
+test('a first visit by touch: menu, garage tutorial, a won first mission, back to the garage, a second drive, kept on reload', async () => {
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
   const lines = [];
@@ -58,14 +62,27 @@ test('a first visit by touch: menu, garage tutorial, a won first mission, back t
     };
   });
   const steps = [];
+  const allTasks = [];
   const measure = async (step) => {
-    const [now, mb, tasks] = await page.evaluate(() =>
+    const [now, mb, tasks, firstFrame, heapMB, heapTopMB] = await page.evaluate(() =>
       [performance.now(), window.lanewayMemory ? window.lanewayMemory.buffer.byteLength / 1048576 : 0,
-        window.lanewayLongTasks.splice(0)]);
+        window.lanewayLongTasks.splice(0), window.lanewayFirstFrameMs,
+        Module._laneway_heap_used() / 1048576, Module._laneway_heap_top() / 1048576]);
+    allTasks.push(...tasks);
     const longest = tasks.reduce((m, t) => Math.max(m, t[1]), 0);
-    steps.push({ step, at: Math.round(now), memoryMB: mb, longTasks: tasks.length, longestMs: longest });
+    // The start-up's own tasks (instantiation, the first scene) end at the first frame.
+    const later = tasks.filter((t) => firstFrame !== undefined && t[0] >= firstFrame);
+    const longestAfterFirstFrame = later.reduce((m, t) => Math.max(m, t[1]), 0);
+    steps.push({ step, at: Math.round(now), memoryMB: mb, heapUsedMB: +heapMB.toFixed(2), heapTopMB: +heapTopMB.toFixed(2),
+      longTasks: tasks.length, longestMs: longest, longestAfterFirstFrameMs: longestAfterFirstFrame });
   };
   const cdp = await context.newCDPSession(page);
+  const profileFile = process.env.LANEWAY_JOURNEY_PROFILE;
+  if (profileFile) {
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 250 }); // microseconds
+    await cdp.send('Profiler.start');
+  }
   // Console lines are awaited in order: each search starts after the last hit.
   let seen = 0;
   const waitForLine = async (wanted, timeout = 60000) => {
@@ -138,11 +155,47 @@ test('a first visit by touch: menu, garage tutorial, a won first mission, back t
     await waitForLine('loading screen opens "Garage"', 30000);
     await page.waitForTimeout(2000);
     await measure('garage again');
+    // And out again, to the next mission: the memory of a second drive is
+    // where the page's high-water mark was.
+    await tap(400, 350);
+    await waitForLine('[ui] CarSelectionPlay');
+    await page.waitForTimeout(1500);
+    await tap(400, 845);
+    await waitForLine('[ui] StuntRun');
+    await page.waitForTimeout(1500);
+    await tap(400, 206);
+    await waitForLine('loading screen opens "GameScene1"', 30000);
+    await page.waitForTimeout(6000);
+    await measure('drive again');
     const peakMB = Math.max(...steps.map((s) => s.memoryMB));
     const longestMs = Math.max(...steps.map((s) => s.longestMs));
+    const longestAfterFirstFrameMs = Math.max(...steps.map((s) => s.longestAfterFirstFrameMs));
     console.log(`[journey] WebAssembly memory ${steps.map((s) => s.memoryMB.toFixed(0)).join(' -> ')} MB ` +
-      `(peak ${peakMB.toFixed(0)} MB); longest main-thread task ${longestMs} ms; by step ${JSON.stringify(steps)}`);
+      `(peak ${peakMB.toFixed(0)} MB); longest main-thread task ${longestMs} ms, ` +
+      `after the first frame ${longestAfterFirstFrameMs} ms; by step ${JSON.stringify(steps)}`);
+    // One line for tools/bench-table.sh.
+    console.log(`[journey-figures] ${JSON.stringify({ peakMB, heapTopMB: Math.max(...steps.map((s) => s.heapTopMB)),
+      longestMs, longestAfterFirstFrameMs })}`);
+    if (profileFile) {
+      // A marked busy wait ties the page's clock (the long tasks' start) to the profile's.
+      const firstFrameMs = await page.evaluate(() => window.lanewayFirstFrameMs);
+      const markAt = await page.evaluate(() => {
+        const at = performance.now();
+        (function lanewayProfileMark() {
+          const end = performance.now() + 5;
+          while (performance.now() < end);
+        })();
+        return at;
+      });
+      const { profile } = await cdp.send('Profiler.stop');
+      writeFileSync(profileFile, JSON.stringify({ profile, longTasks: allTasks, markAt, steps, firstFrameMs }));
+      console.log(`[journey] CPU profile in ${profileFile}`);
+    }
     assert.ok(peakMB > 0, 'the WebAssembly memory was found');
+    // The times themselves depend on the machine's load and are only printed;
+    // a page that stops answering for seconds is broken on any machine.
+    assert.ok(longestAfterFirstFrameMs < 3000,
+      `the page froze for ${longestAfterFirstFrameMs} ms after its first frame: ${JSON.stringify(steps)}`);
 
     const stored = () =>
       page.evaluate(() =>

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/SoundRecipe.h"
 #include "platform/backends/Backend.h"
 #include "platform/core/Content.h"
@@ -115,17 +116,44 @@ void App::makeSomeSounds() {
         clipsMade_ = 0;
     }
     ClipLibrary& clips = ClipLibrary::shared();
+    // A clip is made a layer or a track at a time (Synth::Render), so one
+    // piece of music does not hold a frame for long.
     do {
-        if (clipsMade_ == clipsToMake_.size()) break;
-        const std::string& name = clipsToMake_[clipsMade_++];
-        if (!clips.find(name) && !clips.get(name, content_)) ++clipsFailed_;
+        if (!rendering_) {
+            if (clipsMade_ == clipsToMake_.size()) break;
+            const std::string& name = clipsToMake_[clipsMade_++];
+            if (clips.find(name)) continue;
+            std::string error;
+            auto recipe = content_ ? SoundRecipe::load(*content_, name, &error) : std::nullopt;
+            if (!recipe) {
+                if (!clips.get(name, content_)) ++clipsFailed_; // which says why, once
+                continue;
+            }
+            renderingName_ = name;
+            rendering_.emplace(std::move(*recipe));
+        }
+        const double stepStarted = backend_.now();
+        const bool done = rendering_->step();
+        // The longest step is the longest a frame waited for the sounds.
+        if (const double ms = (backend_.now() - stepStarted) * 1000.0; ms > longestClipMs_) {
+            longestClipMs_ = ms;
+            longestClip_ = renderingName_;
+        }
+        if (done) {
+            // A sound played meanwhile was made then, to the same samples: that one stays.
+            if (!clips.find(renderingName_)) clips.add(AudioClip::fromFloats(renderingName_, rendering_->take()));
+            rendering_.reset();
+        }
     } while ((backend_.now() - started) * 1000.0 < kClipMsPerFrame);
     clipsMs_ += (backend_.now() - started) * 1000.0;
-    if (clipsMade_ < clipsToMake_.size()) return;
+    if (clipsMade_ < clipsToMake_.size() || rendering_) return;
     clipsDone_ = true;
     Log::info("audio", std::to_string(clips.names().size()) + " sounds made in " + std::to_string(int(clipsMs_ + 0.5)) +
                            " ms over " + std::to_string(frames_ - kClipsAtFrame + 1) + " frames" +
-                           (clipsFailed_ ? ", " + std::to_string(clipsFailed_) + " failed" : ""));
+                           (clipsFailed_ ? ", " + std::to_string(clipsFailed_) + " failed" : "") +
+                           (longestClip_.empty() ? std::string()
+                                                 : "; the longest " + std::to_string(int(longestClipMs_ + 0.5)) +
+                                                       " ms (" + longestClip_ + ")"));
     clipsToMake_.clear();
 }
 

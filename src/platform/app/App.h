@@ -13,11 +13,13 @@
 //      when the run starts from one;
 //   5. the first scene (its create and enable hooks);
 //   6. the --set assignments, before the first frame.
-// Sounds are made from the kClipsAtFrame'th frame on, a few each frame within
-// kClipMsPerFrame, so neither the first frame nor a tap on it waits for them;
-// a sound played before then is made when it is played.
+// Sounds are made from the kClipsAtFrame'th frame on, a layer or a track at a
+// time within kClipMsPerFrame each frame, so neither the first frame nor a tap
+// on it waits for them, and no frame waits long; a sound played before it is
+// made is made when it is played.
 //
 // The App knows no game: it runs whatever content and scene it is given.
+#include "platform/audio/Synth.h"
 #include "platform/core/World.h"
 #include "platform/core/StaticFields.h"
 #include "platform/input/InputBuilder.h"
@@ -106,6 +108,10 @@ private:
     std::size_t clipsMade_ = 0;
     int clipsFailed_ = 0;
     double clipsMs_ = 0;
+    double longestClipMs_ = 0;
+    std::string longestClip_;
+    std::optional<Synth::Render> rendering_; // the clip being made, a part a time
+    std::string renderingName_;
     bool clipsListed_ = false;
     bool clipsDone_ = false;
 };

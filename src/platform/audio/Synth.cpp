@@ -387,21 +387,37 @@ void mixInto(std::vector<float>& out, const std::vector<float>& voice, float gai
 
 } // namespace
 
-std::vector<float> Synth::render(const SoundRecipe& r) {
-    const int64_t n = std::max<int64_t>(1, int64_t(std::llround(double(r.length) * fs)));
-    std::vector<float> out(size_t(n), 0.0f);
-    std::vector<float> voice(static_cast<size_t>(n), 0.0f);
-    const Target target{voice.data(), n, r.loop};
-    uint32_t eventSeed = hash32(r.seed);
+std::vector<float> Synth::render(const SoundRecipe& recipe) {
+    Render job(recipe);
+    while (!job.step()) {
+    }
+    return job.take();
+}
 
-    for (size_t li = 0; li < r.layers.size(); ++li) {
+Synth::Render::Render(SoundRecipe recipe) : recipe_(std::move(recipe)) {
+    n_ = std::max<int64_t>(1, int64_t(std::llround(double(recipe_.length) * fs)));
+    out_.assign(size_t(n_), 0.0f);
+    voice_.assign(size_t(n_), 0.0f);
+    eventSeed_ = hash32(recipe_.seed);
+}
+
+bool Synth::Render::step() {
+    if (done_) return true;
+    const SoundRecipe& r = recipe_;
+    const int64_t n = n_;
+    const Target target{voice_.data(), n, r.loop};
+    std::vector<float>& voice = voice_;
+    const size_t part = part_++;
+
+    if (part < r.layers.size()) {
+        const size_t li = part;
         const LayerSpec& l = r.layers[li];
         std::fill(voice.begin(), voice.end(), 0.0f);
         Random random(r.seed * 7919u + uint32_t(li));
         int64_t from = int64_t(double(l.start) * fs);
         int64_t to = n;
         if (r.loop && l.length < 0) {
-            renderFill(l, ++eventSeed, target);
+            renderFill(l, ++eventSeed_, target);
         } else {
             const double total = l.length > 0 ? l.length : std::max(0.0, double(r.length) - l.start);
             const double gate = std::max(0.0, total - double(l.envelope.release));
@@ -411,18 +427,20 @@ std::vector<float> Synth::render(const SoundRecipe& r) {
                 const double semis = scattered ? random.range(-l.pitchSpread, l.pitchSpread) : 0.0;
                 const double gain = scattered ? 1.0 - random.value() * l.gainSpread : 1.0;
                 Event e{&l, l.freq * std::exp2(semis / 12.0), int64_t(std::llround((l.start + offset) * fs)),
-                        gate, total, gain, ++eventSeed};
+                        gate, total, gain, ++eventSeed_};
                 renderEvent(e, target);
             }
             to = std::min<int64_t>(n, from + int64_t((total + l.spread) * fs));
         }
         shape(l, voice, from, to, r.loop);
-        mixInto(out, voice, l.gain);
+        mixInto(out_, voice, l.gain);
+        return false;
     }
 
-    const double spb = r.secondsPerBeat();
-    const bool repeat = r.loop || r.lengthGiven;
-    for (const TrackSpec& t : r.tracks) {
+    if (part < r.layers.size() + r.tracks.size()) {
+        const TrackSpec& t = r.tracks[part - r.layers.size()];
+        const double spb = r.secondsPerBeat();
+        const bool repeat = r.loop || r.lengthGiven;
         std::fill(voice.begin(), voice.end(), 0.0f);
         double beat = 0.0;
         for (size_t i = 0;; i = (i + 1) % t.notes.size()) {
@@ -431,14 +449,16 @@ std::vector<float> Synth::render(const SoundRecipe& r) {
             if (start >= n) break;
             const double gate = note.beats * spb * t.gate;
             for (float f : note.freqs)
-                renderEvent(Event{&t, f, start, gate, gate + t.envelope.release, note.volume, ++eventSeed}, target);
+                renderEvent(Event{&t, f, start, gate, gate + t.envelope.release, note.volume, ++eventSeed_}, target);
             beat += note.beats;
             if (i + 1 == t.notes.size() && !repeat) break;
         }
         shape(t, voice, 0, n, r.loop);
-        mixInto(out, voice, t.gain);
+        mixInto(out_, voice, t.gain);
+        return false;
     }
 
+    std::vector<float>& out = out_;
     if (!r.loop) {
         // A sound cut short by its length fades out instead of clicking.
         const int64_t fade = std::min<int64_t>(n, int64_t(0.005 * fs));
@@ -450,7 +470,9 @@ std::vector<float> Synth::render(const SoundRecipe& r) {
         const float scale = r.peak / peak;
         for (float& s : out) s *= scale;
     }
-    return out;
+    voice_ = {};
+    done_ = true;
+    return true;
 }
 
 ClipPtr Synth::synthesize(const SoundRecipe& recipe) { return AudioClip::fromFloats(recipe.name, render(recipe)); }

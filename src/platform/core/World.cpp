@@ -653,6 +653,7 @@ bool World::loadSceneNow(std::string_view name, std::string* errorOut) {
     for (Object* r : old)
         if (!r->persistent_ && resolve(r->handle_)) destroyNow(r);
     sceneName_ = std::string(name);
+    ++sceneLoads_;
     lastLoadError_.clear();
     // Every root of the new scene is in place and active before the first hook runs.
     for (Object* r : staged) attachStaged(r, nullptr);

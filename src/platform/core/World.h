@@ -70,6 +70,9 @@ public:
     // Content is in memory: every scene is always fully available.
     float sceneStreamProgress(std::string_view) const { return 1.0f; }
     const std::string& sceneName() const { return sceneName_; }
+    // How many scenes have been loaded into this world (a backend can tell a
+    // frame that built a new scene from the others).
+    uint64_t sceneLoads() const { return sceneLoads_; }
     int sceneBuildIndex() const;
     // Loads a scene now, outside the frame loop (start-up and tests). False and
     // a logged error when the scene data is bad; nothing is half-loaded.
@@ -187,6 +190,7 @@ private:
     std::vector<TimedDestroy> timedDestroy_;
     std::optional<std::string> pendingScene_;
     std::string sceneName_;
+    uint64_t sceneLoads_ = 0;
     std::string lastLoadError_;
 
     std::vector<std::unique_ptr<WorldService>> services_;

@@ -16,6 +16,16 @@ LW_REGISTER_SERVICE(TextureLibrary);
 
 TextureLibrary& TextureLibrary::of(const World& world) { return world.service<TextureLibrary>(); }
 
+struct TextureLibrary::Baking {
+    std::string name;
+    std::shared_ptr<const Font> font; // the bake draws its label with it
+    TextureBake bake;
+};
+
+TextureLibrary::TextureLibrary(World& world) : world_(world) {}
+
+TextureLibrary::~TextureLibrary() = default;
+
 bool TextureLibrary::letUploadedPixelsGo_ = false;
 
 void TextureLibrary::setLetUploadedPixelsGo(bool letGo) { letUploadedPixelsGo_ = letGo; }
@@ -24,33 +34,39 @@ bool TextureLibrary::prepareAhead_ = false;
 
 void TextureLibrary::setPrepareAhead(bool on) { prepareAhead_ = on; }
 
-void TextureLibrary::namesIn(const nlohmann::json& value, int depth, std::vector<std::string>* seenTemplates) {
+double TextureLibrary::prepareBudgetMs_ = TextureLibrary::prepareBudgetMs;
+
+void TextureLibrary::setPrepareBudget(double ms) { prepareBudgetMs_ = ms; }
+
+std::string_view TextureLibrary::bakingAhead() const { return baking_ ? std::string_view(baking_->name) : std::string_view(); }
+
+bool TextureLibrary::queuedForBaking(const std::string& name) const {
+    const auto in = [&](const std::vector<std::string>& list) { return std::find(list.begin(), list.end(), name) != list.end(); };
+    return in(preparing_) || in(preparingHidden_) || (baking_ && baking_->name == name);
+}
+
+void TextureLibrary::namesIn(const nlohmann::json& value, bool inTemplate, bool startsHidden) {
     if (value.is_string()) {
         const std::string& text = value.get_ref<const std::string&>();
         if (auto it = entries_.find(text); it != entries_.end()) {
-            if (it->second.recipe && !it->second.baked &&
-                std::find(preparing_.begin(), preparing_.end(), text) == preparing_.end())
-                preparing_.push_back(text);
+            if (it->second.recipe && !it->second.baked && !queuedForBaking(text))
+                (startsHidden ? preparingHidden_ : preparing_).push_back(text);
             return;
         }
-        // A template the scene places: its textures too (one level down is
-        // where the game's are; deeper ones bake at their first draw as before).
-        const Content* content = world_.content();
-        if (depth > 0 || !content || text.empty() ||
-            std::find(seenTemplates->begin(), seenTemplates->end(), text) != seenTemplates->end())
-            return;
-        seenTemplates->push_back(text);
-        std::string file, error;
-        if (!content->readFile("templates/" + text + ".json", &file, &error)) return;
-        if (auto json = parseJson(file, text, &error)) namesIn(*json, depth + 1, seenTemplates);
+        // Perhaps a template the scene places: its textures too, read on a
+        // later frame (one level down is where the game's are; deeper ones
+        // bake at their first draw as before).
+        if (inTemplate || text.empty() || !templatesSeen_.insert(text).second) return;
+        templatesToRead_.push_back({text, startsHidden});
     } else if (value.is_structured()) {
         // Objects and components that start hidden (a pause page, the results)
-        // bake when they first show, as before: baked ahead, their pixels would
-        // wait in memory for a draw that may never come.
+        // come after everything the scene shows at once: they may show only
+        // later, or never.
         if (value.is_object())
             for (const char* flag : {"active", "enabled"})
-                if (auto it = value.find(flag); it != value.end() && it->is_boolean() && !it->get<bool>()) return;
-        for (const auto& item : value) namesIn(item, depth, seenTemplates);
+                if (auto it = value.find(flag); it != value.end() && it->is_boolean() && !it->get<bool>())
+                    startsHidden = true;
+        for (const auto& item : value) namesIn(item, inTemplate, startsHidden);
     }
 }
 
@@ -63,28 +79,73 @@ void TextureLibrary::prepareScene(std::string_view scene) {
     if (!content->readFile(name, &file, &error)) return; // the scene change itself reports it
     auto json = parseJson(file, name, &error);
     if (!json) return;
-    std::vector<std::string> seenTemplates;
-    namesIn(*json, 0, &seenTemplates);
-    preparedBytes_ = 0;
+    namesIn(*json, false, false);
+}
+
+bool TextureLibrary::readNextTemplate() {
+    // A scene names a few hundred strings, and the driving scene's templates
+    // (roads, levels) are 300 KB of text: each is looked up and read on its own
+    // turn, not all in the frame that asked.
+    const Content* content = world_.content();
+    while (!templatesToRead_.empty()) {
+        const auto [name, hidden] = templatesToRead_.front();
+        templatesToRead_.erase(templatesToRead_.begin());
+        std::string file, error;
+        if (!content || !content->readFile("templates/" + name + ".json", &file, &error)) continue; // no template
+        if (auto json = parseJson(file, name, &error)) namesIn(*json, true, hidden);
+        return true;
+    }
+    return false;
 }
 
 void TextureLibrary::animate(World&) {
-    if (preparing_.empty()) return;
+    if (preparing() == 0) return;
     const auto start = std::chrono::steady_clock::now();
-    size_t done = 0;
-    while (done < preparing_.size()) {
-        if (preparedBytes_ >= prepareBytes) {
-            // The rest bakes at its first draw, as before.
-            done = preparing_.size();
-            break;
+    const auto spentMs = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    // Baked pixels wait for the renderer (takeBakedAhead); past the cap, the
+    // next frames bake on once it has taken them. At least one step a frame,
+    // however slow the frame. What shows at once first, then the templates'
+    // names, then what starts hidden.
+    for (bool first = true; bakedAheadBytes_ < prepareBytes && (first || spentMs() < prepareBudgetMs_); first = false) {
+        if (!baking_) {
+            std::vector<std::string>* queue = !preparing_.empty() ? &preparing_ : nullptr;
+            if (!queue && readNextTemplate()) continue;
+            if (!queue && !preparingHidden_.empty()) queue = &preparingHidden_;
+            if (!queue) break;
+            const std::string name = queue->front();
+            queue->erase(queue->begin());
+            Entry* e = entry(name);
+            if (e->baked || !e->recipe) continue;
+            auto font = e->recipe->label.empty() ? nullptr : Font::get(world_.content());
+            const Font* drawing = font.get();
+            baking_.reset(new Baking{name, std::move(font), TextureBake(*e->recipe, drawing)});
         }
-        const Texture* t = find(preparing_[done++]);
-        preparedBytes_ += t->pixels().size();
-        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >=
-            prepareBudgetMs)
-            break;
+        if (!baking_->bake.step(prepareRows)) continue;
+        Entry* e = entry(baking_->name);
+        if (!e->baked && e->recipe) {
+            install(*e, baking_->bake.take(), std::move(baking_->font));
+            bakedAheadBytes_ += e->baked->pixels().size();
+            bakedAhead_.push_back(baking_->name);
+        }
+        baking_.reset();
     }
-    preparing_.erase(preparing_.begin(), preparing_.begin() + std::ptrdiff_t(done));
+}
+
+std::vector<const Texture*> TextureLibrary::takeBakedAhead() {
+    std::vector<const Texture*> out;
+    for (const std::string& name : bakedAhead_)
+        if (auto it = entries_.find(name); it != entries_.end() && it->second.baked) out.push_back(it->second.baked.get());
+    bakedAhead_.clear();
+    bakedAheadBytes_ = 0;
+    return out;
+}
+
+void TextureLibrary::install(Entry& e, Texture texture, std::shared_ptr<const Font> font) {
+    e.baked = std::make_unique<Texture>(std::move(texture));
+    if (letUploadedPixelsGo_)
+        e.baked->setRemake([recipe = *e.recipe, font = std::move(font)] { return bakeTexture(recipe, font.get()); });
 }
 
 void TextureLibrary::loadContent() {
@@ -173,11 +234,18 @@ const Texture* TextureLibrary::find(std::string_view name) {
     Entry* e = entry(name);
     if (!e->baked) {
         if (e->recipe) {
+            // Drawn before its bake ahead finished: the rest of it now.
+            if (baking_ && baking_->name == name) {
+                while (!baking_->bake.step(1 << 30)) {
+                }
+                install(*e, baking_->bake.take(), std::move(baking_->font));
+                baking_.reset();
+                return e->baked.get();
+            }
             const bool needsFont = !e->recipe->label.empty();
             auto font = needsFont ? Font::get(world_.content()) : nullptr;
-            e->baked = std::make_unique<Texture>(bakeTexture(*e->recipe, font.get()));
-            if (letUploadedPixelsGo_)
-                e->baked->setRemake([recipe = *e->recipe, font = std::move(font)] { return bakeTexture(recipe, font.get()); });
+            Texture baked = bakeTexture(*e->recipe, font.get());
+            install(*e, std::move(baked), std::move(font));
         } else {
             e->baked = std::make_unique<Texture>(Texture::checker(std::string(name), e->size.x, e->size.y));
         }

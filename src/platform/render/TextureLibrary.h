@@ -9,6 +9,7 @@
 // magenta checker fallback from then on. The empty name means "no texture".
 #include "platform/core/WorldService.h"
 #include "platform/render/Texture.h"
+#include "platform/render/TextureBake.h"
 #include "platform/render/TextureRecipe.h"
 
 #include <glm/glm.hpp>
@@ -17,8 +18,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lw {
@@ -27,7 +30,8 @@ class World;
 
 class TextureLibrary : public WorldService {
 public:
-    explicit TextureLibrary(World& world) : world_(world) {}
+    explicit TextureLibrary(World& world);
+    ~TextureLibrary() override;
     static TextureLibrary& of(const World& world);
 
     // Null for the empty name; otherwise the texture or the fallback.
@@ -54,21 +58,42 @@ public:
     static void setLetUploadedPixelsGo(bool letGo);
 
     // Bakes the textures a scene names (its file and the templates it uses;
-    // not under objects or components that start inactive) ahead of its first draw, a few milliseconds each frame, so the frame that
-    // shows the scene does not bake them all at once (on the page that was a
-    // main-thread task of 200 ms). Screens that wait before a scene change call
-    // it; it does nothing unless turned on (the page does; elsewhere the baking
-    // waits for the first draw, and a headless run bakes nothing).
+    // those under objects or components that start inactive last) ahead of
+    // its first draw, a few rows at a time within a few milliseconds each
+    // frame, so neither the frame that shows the scene nor one large panel
+    // holds the page for long (a scene's textures baked at its first draw were
+    // a main-thread task of 200 ms; one large panel alone is 50-100 ms).
+    // Screens that wait before a scene change call it; it does nothing unless
+    // turned on (the page does; elsewhere the baking waits for the first draw,
+    // and a headless run bakes nothing).
     void prepareScene(std::string_view scene);
     static void setPrepareAhead(bool on);
-    static constexpr double prepareBudgetMs = 4.0;
-    // Pixels baked ahead wait in memory for the scene's first draw; on the page
-    // that memory is never given back, so only this much is baked ahead.
+    // Baking ahead runs on screens that wait (the start-up second, the loading
+    // screen), where a frame has the time: 8 ms of it keeps their frames far
+    // from a long task and gets a scene's textures done in the time they show.
+    static constexpr double prepareBudgetMs = 8.0;
+    // The time a frame may bake ahead (tests: 0 bakes one band a frame).
+    static void setPrepareBudget(double ms);
+    // The texture being baked ahead now, if any.
+    std::string_view bakingAhead() const;
+    // Rows of one texture painted between looks at the clock.
+    static constexpr int prepareRows = 8;
+    // Textures baked ahead wait in memory until the renderer takes them
+    // (takeBakedAhead); on the page that memory is never given back, so baking
+    // ahead pauses while this much waits.
     static constexpr size_t prepareBytes = size_t(4) << 20;
-    // Textures still waiting to be baked ahead.
-    size_t preparing() const { return preparing_.size(); }
+    // Textures still waiting to be baked ahead (the one being baked included).
+    // Textures (and templates to look through) still waiting to be baked
+    // ahead, the one being baked included.
+    size_t preparing() const {
+        return preparing_.size() + preparingHidden_.size() + templatesToRead_.size() + (baking_ ? 1 : 0);
+    }
     // Bakes ahead within the frame's budget (in the animation step: the last one before the picture).
     void animate(World& world) override;
+    // The textures baked ahead since the last call, for the renderer to put on
+    // the GPU now (where their pixels can be let go) rather than at their first
+    // draw. Valid until the library changes.
+    std::vector<const Texture*> takeBakedAhead();
 
 private:
     enum class Source { Recipe, Code, Broken, Unknown };
@@ -82,12 +107,24 @@ private:
     void loadContent();
     Entry* entry(std::string_view name);
 
-    void namesIn(const nlohmann::json& value, int depth, std::vector<std::string>* seenTemplates);
+    void namesIn(const nlohmann::json& value, bool inTemplate, bool startsHidden);
+    // Looks through the next template a prepared scene names; false when none is left.
+    bool readNextTemplate();
+    // The texture of a finished bake, kept in its entry.
+    void install(Entry& e, Texture texture, std::shared_ptr<const Font> font);
+    bool queuedForBaking(const std::string& name) const;
 
+    struct Baking;
     static bool letUploadedPixelsGo_;
     static bool prepareAhead_;
-    std::vector<std::string> preparing_;
-    size_t preparedBytes_ = 0;
+    static double prepareBudgetMs_;
+    std::vector<std::string> preparing_;       // shown at once
+    std::vector<std::string> preparingHidden_; // under what starts hidden
+    std::vector<std::pair<std::string, bool>> templatesToRead_; // (name, starts hidden)
+    std::set<std::string, std::less<>> templatesSeen_; // looked through once: a baked texture stays baked
+    std::unique_ptr<Baking> baking_;     // the texture being baked ahead, row by row
+    std::vector<std::string> bakedAhead_; // baked ahead, not yet taken by the renderer
+    size_t bakedAheadBytes_ = 0;
     World& world_;
     bool contentLoaded_ = false;
     std::map<std::string, Entry, std::less<>> entries_;

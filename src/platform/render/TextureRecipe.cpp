@@ -2,6 +2,7 @@
 
 #include "platform/core/FieldTraits.h"
 #include "platform/render/Font.h"
+#include "platform/render/TextureBake.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,127 +200,11 @@ std::optional<TextureRecipe> TextureRecipe::parse(const std::string& name, const
     return r;
 }
 
-namespace {
-
-// Coverage of a pixel by a shape from its signed distance in pixels.
-float coverage(float distancePx) { return std::clamp(0.5f - distancePx, 0.0f, 1.0f); }
-
-Color darker(const Color& c) { return {c.r * 0.72f, c.g * 0.72f, c.b * 0.72f, c.a}; }
-
-// Paints an icon into the square of half-side `half` (data pixels) around `centre`.
-void paintIcon(Texture& t, const TextureRecipe& r, glm::vec2 centre, float half, float outlinePx) {
-    if (half <= 0.0f) return;
-    const float rad = r.rotation * 3.14159265f / 180.0f;
-    const float c = std::cos(rad), s = std::sin(rad);
-    const Color detail = r.hasDetail ? r.detail : darker(r.iconColor);
-    const int x0 = std::max(0, int(std::floor(centre.x - half - outlinePx - 1)));
-    const int x1 = std::min(t.dataWidth(), int(std::ceil(centre.x + half + outlinePx + 1)));
-    const int y0 = std::max(0, int(std::floor(centre.y - half - outlinePx - 1)));
-    const int y1 = std::min(t.dataHeight(), int(std::ceil(centre.y + half + outlinePx + 1)));
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const glm::vec2 d = (glm::vec2(float(x) + 0.5f, float(y) + 0.5f) - centre) / half;
-            // Turning the shape counterclockwise = sampling it clockwise.
-            const glm::vec2 p(c * d.x + s * d.y, -s * d.x + c * d.y);
-            const IconDistance dist = iconDistance(r.shape, p);
-            const float body = dist.body * half, det = dist.detail * half;
-            if (outlinePx > 0.0f) t.blendPixel(x, y, r.outline, coverage(body - outlinePx));
-            t.blendPixel(x, y, r.iconColor, coverage(body));
-            if (std::isfinite(det)) t.blendPixel(x, y, detail, std::min(coverage(det), coverage(body)));
-        }
-}
-
-void fill(Texture& t, const Color& c) {
-    for (int y = 0; y < t.dataHeight(); ++y)
-        for (int x = 0; x < t.dataWidth(); ++x) t.setPixel(x, y, c);
-}
-
-} // namespace
-
 Texture bakeTexture(const TextureRecipe& r, const Font* font) {
-    const float k = r.resolution;
-    const int w = std::max(1, int(std::lround(float(r.width) * k)));
-    const int h = std::max(1, int(std::lround(float(r.height) * k)));
-    Texture t(r.name, w, h);
-    t.setLayoutSize(r.width, r.height);
-    const glm::vec2 size{float(w), float(h)};
-
-    switch (r.kind) {
-    case RecipeKind::solid:
-        fill(t, r.color);
-        break;
-    case RecipeKind::linearGradient: {
-        const float rad = r.angle * 3.14159265f / 180.0f;
-        const glm::vec2 dir(std::cos(rad), std::sin(rad));
-        // Project the corners so the gradient runs exactly corner to corner along dir.
-        float lo = 0.0f, hi = 0.0f;
-        for (glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(0, 1), glm::vec2(1, 1)}) {
-            const float v = glm::dot((corner - 0.5f) * size, dir);
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const glm::vec2 p = glm::vec2(float(x) + 0.5f, float(y) + 0.5f) - size * 0.5f;
-                const float f = hi > lo ? (glm::dot(p, dir) - lo) / (hi - lo) : 0.0f;
-                t.setPixel(x, y, lerp(r.color, r.color2, std::clamp(f, 0.0f, 1.0f)));
-            }
-        break;
+    TextureBake bake(r, font);
+    while (!bake.step(1 << 30)) {
     }
-    case RecipeKind::radialGradient: {
-        const glm::vec2 c = r.center * size;
-        const float reach = r.radius * std::min(size.x, size.y) * 0.5f;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const float f = glm::length(glm::vec2(float(x) + 0.5f, float(y) + 0.5f) - c) / reach;
-                t.setPixel(x, y, lerp(r.color, r.color2, std::clamp(f, 0.0f, 1.0f)));
-            }
-        break;
-    }
-    case RecipeKind::panel: {
-        fill(t, r.background);
-        const glm::vec2 half = size * 0.5f;
-        const float radius = std::min(r.cornerRadius * k, std::min(half.x, half.y));
-        const float borderPx = r.borderWidth * k;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const glm::vec2 q = glm::abs(glm::vec2(float(x) + 0.5f, float(y) + 0.5f) - half) - half + radius;
-                const float d = glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-                const Color inner = r.hasColor2 ? lerp(r.color, r.color2, (float(y) + 0.5f) / float(h)) : r.color;
-                if (borderPx > 0.0f) t.blendPixel(x, y, r.border, coverage(d));
-                t.blendPixel(x, y, inner, coverage(d + borderPx));
-            }
-        // Icon and label side by side, centred together.
-        const float iconHalf = r.hasIcon ? (r.iconSize > 0 ? r.iconSize * k : std::min(size.x, size.y) * 0.6f) * 0.5f : 0;
-        const float labelPx = (r.labelSize > 0 ? r.labelSize : float(r.height) * 0.5f) * k;
-        const bool drawLabel = !r.label.empty() && font;
-        const float labelWidth = drawLabel ? font->measure(r.label, labelPx).width : 0.0f;
-        const float gap = (r.hasIcon && drawLabel) ? labelPx * 0.3f : 0.0f;
-        float left = half.x - (iconHalf * 2 + gap + labelWidth) * 0.5f;
-        if (r.hasIcon) {
-            TextureRecipe icon = r;
-            icon.outlineWidth = 0;
-            paintIcon(t, icon, {left + iconHalf, half.y}, iconHalf, 0.0f);
-            left += iconHalf * 2 + gap;
-        }
-        if (drawLabel) {
-            // Centre on the cap height, which reads as centred for capitals and digits.
-            // (capitals are about 0.78 of the ascent high).
-            const float baseline = half.y - font->ascent(labelPx) * 0.39f;
-            font->drawInto(t, r.label, labelPx, {left, baseline + font->descent(labelPx)}, TextAnchor::lowerLeft,
-                           r.labelColor);
-        }
-        break;
-    }
-    case RecipeKind::icon: {
-        fill(t, r.background);
-        const float outlinePx = r.outlineWidth * k;
-        const float halfSide = std::min(size.x, size.y) * 0.5f - r.padding * k - outlinePx;
-        paintIcon(t, r, size * 0.5f, halfSide, outlinePx);
-        break;
-    }
-    }
-    return t;
+    return bake.take();
 }
 
 } // namespace lw

@@ -135,6 +135,20 @@ TEST(ShippedSounds, EveryClipTheGameNeedsIsThere) {
         EXPECT_NE(std::find(names.begin(), names.end(), needed), names.end()) << needed;
 }
 
+// The start-up makes each clip a layer or a track per step, spread over
+// frames; the music must come out of it exactly as it does in one go.
+TEST(ShippedSounds, MadeAPartAtATimeTheyAreTheSameSamples) {
+    for (const auto& s : shipped()) {
+        SCOPED_TRACE(s.name);
+        Synth::Render job(s.recipe);
+        size_t steps = 1;
+        while (!job.step()) ++steps;
+        EXPECT_EQ(steps, s.recipe.layers.size() + s.recipe.tracks.size() + 1) << "a step per part, then the finish";
+        EXPECT_TRUE(job.step());
+        EXPECT_TRUE(job.take() == s.samples);
+    }
+}
+
 TEST(ShippedSounds, AudibleOfSaneLengthAndNeverClipping) {
     for (const auto& s : shipped()) {
         const float seconds = float(s.samples.size()) / rate;

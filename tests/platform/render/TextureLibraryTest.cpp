@@ -1,8 +1,10 @@
 #include "platform/core/Engine.h"
+#include "platform/core/Content.h"
 #include "platform/render/TextureLibrary.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace lw {
@@ -222,8 +224,73 @@ TEST(TextureRecipes, AScenesTexturesAreBakedAheadOverFrames) {
     }
     EXPECT_EQ(lib.preparing(), 0u);
     EXPECT_GT(frames, 1) << "spread over frames, not one";
+    // Each is handed to the renderer once, with its pixels (more than the
+    // scene's own file names: its templates' too).
+    const auto baked = lib.takeBakedAhead();
+    EXPECT_GE(baked.size(), 5u);
+    EXPECT_TRUE(std::any_of(baked.begin(), baked.end(), [](const Texture* t) { return t->name() == "SelectionOverlay"; }))
+        << "named only in a template the menu places";
+    for (const Texture* t : baked) {
+        EXPECT_TRUE(t->holdsPixels()) << t->name();
+        EXPECT_EQ(std::count(baked.begin(), baked.end(), t), 1) << t->name();
+    }
+    EXPECT_TRUE(lib.takeBakedAhead().empty());
     lib.prepareScene("Menu");
     EXPECT_EQ(lib.preparing(), 0u) << "all baked now";
+
+    // Baked pixels wait for the renderer: while 4 MB of them wait, no more is
+    // baked, and once it takes them, the baking goes on.
+    for (const std::string& scene : content->buildList()) lib.prepareScene(scene);
+    ASSERT_GT(lib.preparing(), 0u);
+    for (int i = 0; i < 300; ++i) w.frame(1.0f / 60.0f);
+    EXPECT_GT(lib.preparing(), 0u) << "held back";
+    size_t waiting = 0;
+    for (const Texture* t : lib.takeBakedAhead()) waiting += t->pixels().size();
+    EXPECT_GE(waiting, TextureLibrary::prepareBytes);
+    EXPECT_LT(waiting, TextureLibrary::prepareBytes + (size_t(4) << 20)) << "at most one texture past the cap";
+    for (frames = 0; lib.preparing() > 0 && frames < 3000; ++frames) {
+        w.frame(1.0f / 60.0f);
+        lib.takeBakedAhead();
+    }
+    EXPECT_EQ(lib.preparing(), 0u);
+}
+
+// A texture drawn while it is still being baked ahead is finished at once, to
+// the pixels of a bake in one go, and is not handed over a second time.
+TEST(TextureRecipes, ATextureDrawnHalfBakedIsFinishedThen) {
+    std::string error;
+    auto content = Content::open(LANEWAY_CONTENT_DIR, &error);
+    ASSERT_TRUE(content) << error;
+    World reference(content.get());
+    World w(content.get());
+    auto& lib = TextureLibrary::of(w);
+    struct Ahead {
+        Ahead() {
+            TextureLibrary::setPrepareAhead(true);
+            TextureLibrary::setPrepareBudget(0.0); // one band of rows a frame
+        }
+        ~Ahead() {
+            TextureLibrary::setPrepareAhead(false);
+            TextureLibrary::setPrepareBudget(TextureLibrary::prepareBudgetMs);
+        }
+    } ahead;
+    lib.prepareScene("Menu");
+    std::string name;
+    for (int frame = 0; frame < 200 && name.empty(); ++frame) {
+        w.frame(1.0f / 60.0f);
+        const Texture* t = nullptr;
+        // The first texture taller than a band is still half-baked after a frame.
+        if (!lib.bakingAhead().empty() && (t = TextureLibrary::of(reference).find(lib.bakingAhead())) &&
+            t->dataHeight() > 2 * TextureLibrary::prepareRows)
+            name = std::string(lib.bakingAhead());
+        lib.takeBakedAhead();
+    }
+    ASSERT_FALSE(name.empty()) << "the menu has textures taller than a band";
+    const Texture* drawn = lib.find(name);
+    EXPECT_TRUE(drawn->pixels() == TextureLibrary::of(reference).find(name)->pixels()) << name;
+    EXPECT_TRUE(lib.bakingAhead().empty());
+    w.frame(1.0f / 60.0f);
+    for (const Texture* t : lib.takeBakedAhead()) EXPECT_NE(t, drawn) << "handed over once, as drawn";
 }
 
 TEST(TextureRecipes, ShippedRecipesAllBake) {

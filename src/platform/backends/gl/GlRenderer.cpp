@@ -180,22 +180,34 @@ GLuint GlRenderer::Impl::textureOnGpu(const Texture* t) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
         return g.id;
     }
-    std::vector<uint8_t> pm(t->pixels());
-    for (size_t i = 0; i < pm.size(); i += 4) {
-        const unsigned a = pm[i + 3];
-        if (a == 255) continue;
-        for (size_t k = 0; k < 3; ++k) pm[i + k] = uint8_t((pm[i + k] * a + 127) / 255);
-    }
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pm.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Premultiplied a band of rows at a time: a whole copy of a large panel
+    // (2.6 MB) beside its pixels would raise the page's memory high-water
+    // mark, which never comes down again.
+    const std::vector<uint8_t>& pixels = t->pixels();
+    const size_t rowBytes = size_t(w) * 4;
+    const int bandRows = int(std::max<size_t>(1, kUploadBandBytes / rowBytes));
+    std::vector<uint8_t> band(size_t(std::min(bandRows, h)) * rowBytes);
+    for (int y = 0; y < h; y += bandRows) {
+        const int rows = std::min(bandRows, h - y);
+        const uint8_t* from = pixels.data() + size_t(y) * rowBytes;
+        const size_t bytes = size_t(rows) * rowBytes;
+        for (size_t i = 0; i < bytes; i += 4) {
+            const unsigned a = from[i + 3];
+            band[i + 3] = uint8_t(a);
+            for (size_t k = 0; k < 3; ++k) band[i + k] = a == 255 ? from[i + k] : uint8_t((from[i + k] * a + 127) / 255);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+    }
     glGenerateMipmap(GL_TEXTURE_2D);
     g.name = t->name();
     g.width = w;
     g.height = h;
     g.content = t->contentId();
-    pm = {};
+    band = {};
     t->uploaded(); // the GPU copy stands for the pixels now, where the texture can be remade
     g.onlyCopy = !t->holdsPixels();
     return g.id;
@@ -305,6 +317,9 @@ bool GlRenderer::render(World& world, int width, int height) {
         r.draw3D(world, *camera, width, height);
     }
     r.draw2D(world, ScreenArea::gameRect(width, height), width, height);
+    // Textures baked ahead for the next scene go to the GPU now, so their
+    // pixels can go at once instead of waiting for the scene's first draw.
+    for (const Texture* t : TextureLibrary::of(world).takeBakedAhead()) r.textureOnGpu(t);
     if (r.frame % Impl::kSweepEvery == 0) r.sweep();
     return true;
 }

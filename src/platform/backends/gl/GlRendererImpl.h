@@ -59,6 +59,7 @@ struct GlRenderer::Impl {
     enum Shape { kTextured = 0, kDot = 1, kRibbon = 2 };
 
     static constexpr uint64_t kSweepEvery = 300;  // frames between looks for unused GPU objects
+    static constexpr size_t kUploadBandBytes = 64 * 1024; // a texture goes to the GPU in bands of rows this large
     static constexpr uint64_t kKeepUnused = 600;  // frames an unused mesh or texture stays on the GPU
 
     static void* byteOffset(size_t bytes) { return reinterpret_cast<void*>(bytes); }

@@ -4,6 +4,9 @@
 #include <random>
 #include <string>
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -269,6 +272,13 @@ bool WebApp::pollEvents(InputBuilder&, World&, std::uint64_t) {
 
 void WebApp::present(World& world) {
     echo_.observe(Input::state());
+    // A frame that built a new scene has done enough for one main-thread task:
+    // the scene's first picture (its meshes, glyph atlases and draws) comes
+    // with the next animation frame, after its first game frame. The canvas
+    // keeps the last picture meanwhile.
+    const bool newScene = world.sceneLoads() != presentedSceneLoads_;
+    presentedSceneLoads_ = world.sceneLoads();
+    if (newScene && drewFirstFrame_) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     renderer_.render(world, width_, height_);
     if (!drewFirstFrame_) {
@@ -351,4 +361,9 @@ EMSCRIPTEN_KEEPALIVE void laneway_gui_report() {
     if (lw::running) lw::lw_web_put_gui(lw::running->guiReport().c_str());
 }
 EMSCRIPTEN_KEEPALIVE double laneway_time_scale() { return lw::running ? double(lw::running->world().timeScale()) : 0.0; }
+// The heap, for the browser test's memory figures: bytes allocated now, and
+// the heap's top (its high-water mark: the allocator never gives memory back
+// to the page, and the WebAssembly memory grows to hold it).
+EMSCRIPTEN_KEEPALIVE double laneway_heap_used() { return double(mallinfo().uordblks); }
+EMSCRIPTEN_KEEPALIVE double laneway_heap_top() { return double(reinterpret_cast<uintptr_t>(sbrk(0))); }
 }

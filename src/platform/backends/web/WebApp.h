@@ -93,6 +93,7 @@ private:
     int width_ = 0;       // canvas backing size, pixels
     int height_ = 0;
     bool drewFirstFrame_ = false;
+    uint64_t presentedSceneLoads_ = 0; // World::sceneLoads() at the last present
     bool sideways_ = false;
     SafeInsets insets_;   // CSS pixels, as last read
     double mainAt_ = 0, contentAt_ = 0, glAt_ = 0; // when the code ran, the pack was open, the context made
