@@ -18,7 +18,7 @@
 #include <string>
 
 LW_REGISTER_COMPONENT(EndlessRun);
-LW_STATIC_FIELD_SPARSE(EndlessRun, _run);
+LW_STATIC_FIELD(EndlessRun, _run);
 
 void EndlessRun::declare(lw::TypeBuilder<EndlessRun>& t) {
     LW_FIELD(t, distance);

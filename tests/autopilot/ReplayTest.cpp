@@ -25,6 +25,7 @@ namespace {
 struct Replayed {
     std::string hash;
     std::string error;
+    nlohmann::json dump; // the end state the hash is taken of
 };
 
 // compiled: from the content as the page gets it (every .json compiled, in one
@@ -68,6 +69,7 @@ Replayed replay(const std::string& fixture, bool compiled) {
             for (auto it = dump["statics"].begin(); it != dump["statics"].end();)
                 it = gameStatics.contains(it.key()) ? std::next(it) : dump["statics"].erase(it);
             r.hash = lw::stateHashOfDump(dump);
+            r.dump = std::move(dump);
         }
     }
     lw::Prefs::install(nullptr);
@@ -89,6 +91,65 @@ TEST(RecordedReplays, EachEndsInTheStateItWasRecordedIn) {
             ASSERT_TRUE(r.error.empty()) << r.error;
             EXPECT_EQ(r.hash, timeline->run().hash);
         }
+    }
+}
+
+// What the driving scene holds for the endless and daily roads alone: the
+// run's component on the manager (and its pointer to itself), the HUD's
+// references to its caption and results page, the two objects themselves and
+// the screen buttons' lists of their pictures. A mission never shows them.
+void leaveOutTheEndlessRun(nlohmann::json& dump) {
+    auto endlessOnly = [](const std::string& path) {
+        return path == "Hud/PlayArea/DistanceTitle" || path == "Hud/EndlessResults" ||
+               path.rfind("Hud/EndlessResults/", 0) == 0;
+    };
+    nlohmann::json kept = nlohmann::json::array();
+    for (auto& object : dump["objects"]) {
+        if (endlessOnly(object.value("path", std::string()))) continue;
+        auto& components = object["components"];
+        for (auto it = components.begin(); it != components.end();) {
+            if (it->value("type", std::string()) == "EndlessRun") {
+                it = components.erase(it);
+                continue;
+            }
+            if (it->value("type", std::string()) == "UiElementsManager") {
+                (*it)["fields"].erase("endlessTitle");
+                (*it)["fields"].erase("endlessResults");
+            }
+            for (auto& [name, field] : (*it)["fields"].items()) {
+                if (!field.is_array()) continue;
+                nlohmann::json list = nlohmann::json::array();
+                for (auto& entry : field)
+                    if (!entry.is_string() || !endlessOnly(entry.get<std::string>())) list.push_back(entry);
+                field = std::move(list);
+            }
+            ++it;
+        }
+        kept.push_back(std::move(object));
+    }
+    dump["objects"] = std::move(kept);
+    dump["statics"].erase("EndlessRun");
+}
+
+// The missions' recordings were made before the endless roads existed. Their
+// fixtures were recorded again because the driving scene gained the endless
+// run's parts, which every dump shows; with those parts left out, each mission
+// must end in exactly the state it ended in then, to the last rounded number.
+TEST(RecordedReplays, TheMissionsPlayAsTheyDidBeforeTheEndlessRoads) {
+    const struct {
+        const char* fixture;
+        const char* hashBefore;
+    } missions[] = {
+        {"stunts1.json", "e93ba760af49d314"},
+        {"getaway1.json", "fc08ecb7d12035f5"},
+        {"destruction1.json", "fece751012e6bfb8"},
+    };
+    for (const auto& m : missions) {
+        SCOPED_TRACE(m.fixture);
+        Replayed r = replay(m.fixture, false);
+        ASSERT_TRUE(r.error.empty()) << r.error;
+        leaveOutTheEndlessRun(r.dump);
+        EXPECT_EQ(lw::stateHashOfDump(r.dump), m.hashBefore);
     }
 }
 
