@@ -6,6 +6,7 @@
 #include "platform/gui/UILabel.h"
 #include "platform/math/Euler.h"
 #include "platform/render/MeshRenderer.h"
+#include "ui/LabelShadow.h"
 #include "progress/StaticVariables.h"
 
 #include <algorithm>
@@ -106,6 +107,14 @@ void showScoreToBeat(lw::World& world, int score) {
         lw::Log::warning(logTag, "no Hud/PlayArea for the score to beat");
         return;
     }
+    // A dark copy first, a little down and to the right, as the HUD's other
+    // figures have: the line sits over the sky, which can be as bright as it.
+    lw::Object* shade = world.createObject("ToBeatShadow", area);
+    auto* shadow = shade->add<lw::UILabel>();
+    shadow->fontSize = 34.0f;
+    shadow->anchor = {0.5025f, 0.7515f};
+    shadow->size = {480.0f, 44.0f};
+    shadow->color = lw::Color{0.0f, 0.0f, 0.0f, 0.85f};
     lw::Object* o = world.createObject("ToBeat", area);
     auto* label = o->add<lw::UILabel>();
     label->text = "TO BEAT: " + std::to_string(score);
@@ -113,6 +122,7 @@ void showScoreToBeat(lw::World& world, int score) {
     label->anchor = {0.5f, 0.755f};
     label->size = {480.0f, 44.0f};
     label->color = lw::Color{1.0f, 0.66f, 0.3f, 1.0f};
+    shade->add<LabelShadow>()->source = label;
     lw::Log::info(logTag, label->text);
 }
 
