@@ -13,12 +13,10 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium } from '../../tools/web-chromium.mjs';
 import { startServer } from '../../tools/web-serve.mjs';
+import { openPhonePlayer } from './phone-player.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.env.LANEWAY_WEB_SITE || path.join(here, '../../build/web'));
-const W = 390;
-const H = 844;
-const PHONE = { viewport: { width: W, height: H }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
 
 let server;
 let browser;
@@ -34,57 +32,18 @@ after(async () => {
 
 // A page in its own fresh context, with its console lines awaited in order.
 async function openPlayer() {
-  const context = await browser.newContext(PHONE);
-  const page = await context.newPage();
-  const lines = [];
-  page.on('console', (m) => lines.push(m.text()));
-  page.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
   // No share sheet, and a clipboard that keeps what it is given.
-  await page.addInitScript(() => {
-    Object.defineProperty(navigator, 'share', { value: undefined, configurable: true });
-    window.lanewayClipboard = [];
-    Object.defineProperty(navigator, 'clipboard', {
-      value: { writeText: (text) => { window.lanewayClipboard.push(text); return Promise.resolve(); } },
-      configurable: true,
-    });
+  const player = await openPhonePlayer(browser, {
+    initScript: () => {
+      Object.defineProperty(navigator, 'share', { value: undefined, configurable: true });
+      window.lanewayClipboard = [];
+      Object.defineProperty(navigator, 'clipboard', {
+        value: { writeText: (text) => { window.lanewayClipboard.push(text); return Promise.resolve(); } },
+        configurable: true,
+      });
+    },
   });
-  const cdp = await context.newCDPSession(page);
-  const log = () => lines.join('\n');
-  let seen = 0;
-  const find = (wanted) => lines.findIndex((l, n) => n >= seen && l.includes(wanted));
-  const waitForLine = async (wanted, timeout = 60000) => {
-    const end = Date.now() + timeout;
-    while (Date.now() < end) {
-      const i = find(wanted);
-      if (i >= 0) {
-        seen = i + 1;
-        return lines[i];
-      }
-      await page.waitForTimeout(25);
-    }
-    throw new Error(`no console line "${wanted}"; the page said:\n${log()}`);
-  };
-  const at = (x, y) => ({ x: (x * W) / 800, y: H - (y * H) / 1280, id: 1 });
-  const tap = async (x, y) => {
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at(x, y)] });
-    await page.waitForTimeout(50);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  };
-  const press = async (x, y, answer, tries = 20) => {
-    for (let i = 0; i < tries; ++i) {
-      await tap(x, y);
-      const end = Date.now() + 1500;
-      while (Date.now() < end) {
-        const n = find(answer);
-        if (n >= 0) {
-          seen = n + 1;
-          return;
-        }
-        await page.waitForTimeout(25);
-      }
-    }
-    throw new Error(`no "${answer}" after ${tries} taps at ${x}, ${y}; the page said:\n${log()}`);
-  };
+  const { context, page, lines, waitForLine, press, log } = player;
   const errors = () => lines.filter((l) => /error/i.test(l) && !/no level description/.test(l));
   return { context, page, lines, waitForLine, press, errors, log };
 }

@@ -14,12 +14,10 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium } from '../../tools/web-chromium.mjs';
 import { startServer } from '../../tools/web-serve.mjs';
+import { openPhonePlayer } from './phone-player.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.env.LANEWAY_WEB_SITE || path.join(here, '../../build/web'));
-const W = 390;
-const H = 844;
-const PHONE = { viewport: { width: W, height: H }, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
 
 let server;
 let browser;
@@ -34,70 +32,14 @@ after(async () => {
 });
 
 test('a fresh store: mission 1 won, the endless road driven to its end, its best kept over a reload, the daily road', async () => {
-  const context = await browser.newContext(PHONE);
-  const page = await context.newPage();
-  const lines = [];
-  page.on('console', (m) => lines.push(m.text()));
-  page.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
-  const cdp = await context.newCDPSession(page);
-  const log = () => lines.join('\n');
-  // Console lines are awaited in order: each search starts after the last hit.
-  let seen = 0;
-  const find = (wanted) => lines.findIndex((l, n) => n >= seen && l.includes(wanted));
-  const waitForLine = async (wanted, timeout = 60000) => {
-    const end = Date.now() + timeout;
-    while (Date.now() < end) {
-      const i = find(wanted);
-      if (i >= 0) {
-        seen = i + 1;
-        return lines[i];
-      }
-      await page.waitForTimeout(25);
-    }
-    throw new Error(`no console line "${wanted}"; the page said:\n${log()}`);
-  };
-  const at = (x, y) => ({ x: (x * W) / 800, y: H - (y * H) / 1280, id: 1 });
-  const tap = async (x, y) => {
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at(x, y)] });
-    await page.waitForTimeout(50);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  };
-  // Taps a button until the game answers with its line (a page's buttons
-  // slide in, and a tap before they are in place misses).
-  const press = async (x, y, answer, tries = 20) => {
-    for (let i = 0; i < tries; ++i) {
-      await tap(x, y);
-      const end = Date.now() + 1500;
-      while (Date.now() < end) {
-        const n = find(answer);
-        if (n >= 0) {
-          seen = n + 1;
-          return;
-        }
-        await page.waitForTimeout(25);
-      }
-    }
-    throw new Error(`no "${answer}" after ${tries} taps at ${x}, ${y}; the page said:\n${log()}`);
-  };
-  const swipe = async (dx, dy) => {
-    const steps = 6;
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at(400, 640)] });
-    for (let i = 1; i <= steps; ++i) {
-      await page.waitForTimeout(16);
-      const p = at(400 + (dx * 200 * i) / steps, 640 + (dy * 320 * i) / steps);
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [p] });
-    }
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  };
+  const { context, page, lines, log, find, consume, skipAll, waitForLine, tap, press, swipe } =
+    await openPhonePlayer(browser);
   // Swipes left and right by turns until the run reports its end.
   const driveUntilTheRunEnds = async (kind, timeout = 240000) => {
     const end = Date.now() + timeout;
     for (let turn = 0; Date.now() < end; ++turn) {
       const n = find(`[run] ${kind} run over`);
-      if (n >= 0) {
-        seen = n + 1;
-        return lines[n];
-      }
+      if (n >= 0) return consume(n);
       await swipe(turn % 2 ? 1 : -1, 0);
       await page.waitForTimeout(900);
     }
@@ -160,7 +102,7 @@ test('a fresh store: mission 1 won, the endless road driven to its end, its best
 
     // A reload: the store is read again and the theme page shows the best.
     await page.reload();
-    seen = lines.length;
+    skipAll();
     await toThemePage();
     await waitForLine(`[garage] endless roads 1: BEST ${score}`);
 
