@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -95,6 +96,14 @@ public:
     }
     template <class T>
     T* findService() const {
+        // The exact type is asked for nearly always, and comparing type infos is
+        // far cheaper than a dynamic_cast (most of all in WebAssembly): the
+        // physics queries look their service up at every ray. A service of a
+        // type derived from T answers only when none is exactly a T.
+        for (const auto& s : services_) {
+            WorldService& service = *s;
+            if (typeid(service) == typeid(T)) return static_cast<T*>(&service);
+        }
         for (const auto& s : services_)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;

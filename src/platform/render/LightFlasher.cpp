@@ -53,7 +53,12 @@ private:
 LW_REGISTER_SERVICE(LightFlasherSchedule);
 
 double LightFlasher::shareAt(double t) const {
-    double share = std::fmod(t / double(period) + double(phase), 1.0);
+    // x - trunc(x) is exactly fmod(x, 1.0) for every finite x (the integer part
+    // comes off without rounding, and the sign stays x's), and infinities and
+    // NaN give NaN either way. In WebAssembly trunc is one instruction where
+    // fmod is a library loop, and this runs at every switch of every light.
+    const double x = t / double(period) + double(phase);
+    const double share = x - std::trunc(x);
     return share < 0.0 ? share + 1.0 : share;
 }
 
