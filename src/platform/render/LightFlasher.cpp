@@ -4,6 +4,7 @@
 #include "platform/core/WorldService.h"
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -28,6 +29,7 @@ public:
         f->slot_ = flashers_.size();
         flashers_.push_back(f);
         next_.push_back(next);
+        earliest_ = std::min(earliest_, next);
     }
     void remove(LightFlasher* f) {
         f->scheduled_ = false;
@@ -35,19 +37,33 @@ public:
         flashers_[i] = flashers_.back();
         next_[i] = next_.back();
         flashers_[i]->slot_ = i;
+        // The flasher moved into the slot may already be behind a scan under way.
+        earliest_ = std::min(earliest_, next_[i]);
         flashers_.pop_back();
         next_.pop_back();
     }
 
     void animate(World& world) override {
         const double t = world.clock().time;
-        for (size_t i = 0; i < next_.size(); ++i)
+        // Lights of the same rhythm switch together whenever they were made,
+        // so in most frames none is due: then not even the times are read.
+        if (!(t >= earliest_)) return;
+        // Flashers added or moved while the scan runs lower earliest_ themselves.
+        earliest_ = std::numeric_limits<double>::infinity();
+        double earliest = earliest_;
+        for (size_t i = 0; i < next_.size(); ++i) {
             if (t >= next_[i]) next_[i] = flashers_[i]->apply(t);
+            earliest = std::min(earliest, next_[i]);
+        }
+        earliest_ = std::min(earliest_, earliest);
     }
 
 private:
     std::vector<LightFlasher*> flashers_;
     std::vector<double> next_;
+    // No flasher is due before this game time (a lower bound: a removed
+    // flasher's time may linger until the next scan).
+    double earliest_ = std::numeric_limits<double>::infinity();
 };
 
 LW_REGISTER_SERVICE(LightFlasherSchedule);
