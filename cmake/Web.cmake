@@ -305,9 +305,10 @@ endfunction()
 # Chosen by a profile of the busiest mission's frame in wasm (bench/standalone/
 # driving_frame.cpp linked with --profiling-funcs, under node --cpu-prof) and
 # measured file by file against the size (docs/web.md, "What runs at -O2"):
-# the world's frame loop, component enabling, transforms, the physics step, its
-# grid and the shapes it tests (boxes, their overlaps and ray hits, the bodies'
-# steps), wheels, traffic, flashing lights. -finline-functions is needed as
+# the world's frame loop, component enabling, transforms and Euler angles, the
+# small math helpers, the physics step, its grid and the shapes it tests (boxes,
+# their overlaps and ray hits, the bodies' steps), wheels, traffic, flashing
+# lights. -finline-functions is needed as
 # well: with -Os earlier on the command line, clang keeps its "no inlining of
 # functions not marked inline" even after a later -O2. No coroutines are
 # defined in these files (see the -O2 crash above).
@@ -315,6 +316,8 @@ file(GLOB LANEWAY_WEB_HOT_PATH CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/platform/core/World.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/core/Component.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/core/Transform.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/math/Euler.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/math/MathUtil.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/physics/PhysicsWorld.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/physics/BroadPhase.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/physics/ColliderShape.cpp
