@@ -157,6 +157,23 @@ describe('the game page on a phone', () => {
     }
   });
 
+  // The loader in the page runs as the page is read, even where it cannot
+  // work: the page's own word must stay, not the loader's error.
+  test('a browser without WebAssembly is told so', async () => {
+    const context = await browser.newContext(PHONE);
+    try {
+      const page = await context.newPage();
+      await page.addInitScript(() => { delete window.WebAssembly; });
+      await page.goto(server.url);
+      await page.waitForFunction(() => !document.getElementById('fatal').hidden, null, { timeout: 10000 });
+      await page.waitForTimeout(200); // anything the loader does next has happened
+      assert.match(await page.textContent('#fatal'), /cannot run the game: WebAssembly is not available/);
+      assert.ok(await page.evaluate(() => document.getElementById('fatal').querySelector('button').hidden), 'no "Try again": it would not help');
+    } finally {
+      await context.close();
+    }
+  });
+
   // The script and the content pack come inside the page; the page fetches
   // the code itself and asks for nothing else (icons, manifest, service
   // worker) until the game runs; the bar shows real progress; a download that
