@@ -23,7 +23,7 @@ class Collider;
 
 class Component;
 // Handle lookup in the running world (defined with the World).
-Component* resolveComponentHandle(Handle h);
+Component* resolveComponentHandle(const Handle& h);
 
 class Component {
 public:

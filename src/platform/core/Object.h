@@ -92,8 +92,10 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-// Handle lookup in the running world (defined with the World).
-Object* resolveObjectHandle(Handle h);
+// Handle lookup in the running world (defined with the World). The handle by
+// reference: in WebAssembly a 16-byte struct by value is copied to the stack
+// at every call, and every reference held in a field resolves through here.
+Object* resolveObjectHandle(const Handle& h);
 
 // A checked reference to an object, as held in fields filled from scene data.
 class ObjectRef {

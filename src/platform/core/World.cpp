@@ -20,8 +20,8 @@ namespace detail {
 const Clock& sequenceClock() { return g_current ? g_current->clock() : g_idleClock; }
 } // namespace detail
 
-Object* resolveObjectHandle(Handle h) { return g_current ? g_current->resolve(h) : nullptr; }
-Component* resolveComponentHandle(Handle h) { return g_current ? g_current->resolveComponent(h) : nullptr; }
+Object* resolveObjectHandle(const Handle& h) { return g_current ? g_current->resolve(h) : nullptr; }
+Component* resolveComponentHandle(const Handle& h) { return g_current ? g_current->resolveComponent(h) : nullptr; }
 
 struct World::DelayedCall {
     Handle component;
