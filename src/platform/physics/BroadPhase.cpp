@@ -135,10 +135,11 @@ void BroadPhase::update(uint32_t id, const Bounds& b) {
     it.bounds = b;
     // Most moves stay within the same cells: nothing to relink.
     if (r.oversize == it.oversize && (r.oversize || (r.x0 == it.x0 && r.z0 == it.z0 && r.x1 == it.x1 && r.z1 == it.z1))) {
-        // The cells keep their copies of the bounds current.
+        // The cells keep their copies of the bounds current (found through
+        // the direct index where there is one: a moving car does this every step).
         for (int32_t x = it.x0; x <= it.x1; ++x)
             for (int32_t z = it.z0; z <= it.z1; ++z)
-                for (Entry& e : cells_.find(key(x, z))->second)
+                for (Entry& e : *const_cast<std::vector<Entry>*>(cell(x, z)))
                     if (e.id == id) {
                         e.bounds = b;
                         break;
