@@ -219,8 +219,9 @@ size_t PhysicsWorld::findResized(uint32_t* out) const {
 #if (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
         constexpr size_t ahead = 16;
         if (i + ahead < count && w[i + ahead].collider) {
-            __builtin_prefetch(&w[i + ahead].collider->center);
-            __builtin_prefetch(w[i + ahead].sizeFields);
+            // The trigger flag starts the fields; the last size field ends them.
+            __builtin_prefetch(&w[i + ahead].collider->isTrigger);
+            __builtin_prefetch(w[i + ahead].sizeFields + 2);
         }
 #endif
         if (!x.collider | x.look) continue;
@@ -374,7 +375,7 @@ void PhysicsWorld::addSweptContact(uint32_t a, const glm::vec3& motionA, uint32_
     const Entry& eb = entries_[b];
     PairKey k = key(a, b);
     k.stays = ea.shape.overlaps(eb.shape);
-    if (std::binary_search(ended_.begin(), ended_.end(), k)) {
+    if (wasContact(a, b)) {
         // A contact from the last step: it goes on or it is over, and either
         // way nothing is delivered, so the way between does not matter.
         if (k.stays) begun_.push_back(k);
@@ -384,20 +385,21 @@ void PhysicsWorld::addSweptContact(uint32_t a, const glm::vec3& motionA, uint32_
         begun_.push_back(k); // (a pair touching only within rounding at the end begins at 1)
 }
 
+// Whether the two were in contact after the last step: while a step finds
+// its contacts, the partner lists still hold the last step's (the shorter of
+// the two is searched: a road slab may hold many).
+bool PhysicsWorld::wasContact(uint32_t a, uint32_t b) const {
+    const std::vector<uint32_t>& pa = entries_[a].partners;
+    const std::vector<uint32_t>& pb = entries_[b].partners;
+    return pa.size() <= pb.size() ? std::find(pa.begin(), pa.end(), b) != pa.end()
+                                  : std::find(pb.begin(), pb.end(), a) != pb.end();
+}
+
 void PhysicsWorld::updateContacts() {
-    // Every contact with a changed collider is dropped and found again; contacts
-    // between two unchanged colliders stand as they were.
-    ended_.clear();
+    // Every contact with a changed collider is found again, then its old ones
+    // are dropped and the ones found linked; contacts between two unchanged
+    // colliders stand as they were.
     begun_.clear();
-    for (uint32_t i : changed_) {
-        Entry& e = entries_[i];
-        for (uint32_t p : e.partners) {
-            ended_.push_back(key(i, p));
-            eraseValue(entries_[p].partners, i);
-        }
-        e.partners.clear();
-    }
-    sortUnique(ended_);
     // Changed colliders that were not swept meet what overlaps them now. Pairs
     // with a swept collider are left to its own search below.
     for (uint32_t i : changed_) {
@@ -456,20 +458,24 @@ void PhysicsWorld::updateContacts() {
     for (uint32_t i : sweeps_) entries_[i].swept = false;
 
     sortUnique(begun_);
+    // New contacts: found now, not there before (every pair found has a
+    // changed collider, whose old contacts are still linked).
+    toDeliver_.clear();
+    bool swept = false;
+    for (const PairKey& c : begun_) {
+        if (wasContact(c.low, c.high)) continue;
+        toDeliver_.push_back(c);
+        swept |= c.entry < 1.0f;
+    }
+    for (uint32_t i : changed_) {
+        Entry& e = entries_[i];
+        for (uint32_t p : e.partners) eraseValue(entries_[p].partners, i);
+        e.partners.clear();
+    }
     for (const PairKey& c : begun_) {
         if (!c.stays) continue; // swept through and out: met, but not a contact afterwards
         entries_[c.low].partners.push_back(c.high);
         entries_[c.high].partners.push_back(c.low);
-    }
-    // New contacts: found now, not there before.
-    toDeliver_.clear();
-    size_t k = 0;
-    bool swept = false;
-    for (const PairKey& c : begun_) {
-        while (k < ended_.size() && ended_[k] < c) ++k;
-        if (k < ended_.size() && ended_[k] == c) continue;
-        toDeliver_.push_back(c);
-        swept |= c.entry < 1.0f;
     }
     // In the order they began along the step, then in creation order: sort
     // keys pack the entry (rounded down to a fine step, which keeps the order)

@@ -183,6 +183,7 @@ private:
     void placeFreshColliders();
     PairKey key(uint32_t a, uint32_t b) const;
     bool canTrigger(const Entry& a, const Entry& b) const;
+    bool wasContact(uint32_t a, uint32_t b) const;
     void updateContacts();
     void addSweptContact(uint32_t a, const glm::vec3& motionA, uint32_t b, const glm::vec3& motionB);
     void sweepMoversTogether();
@@ -203,7 +204,7 @@ private:
     std::vector<uint32_t> order_; // sort keys of the swept colliders
     std::vector<uint32_t> changed_;
     std::vector<uint32_t> sweeps_; // slots swept this step
-    std::vector<PairKey> ended_, begun_, toDeliver_;
+    std::vector<PairKey> begun_, toDeliver_;
     std::vector<Delivery> deliveries_;
     uint64_t steps_ = 0; // steps done: Rigidbody::markTeleported marks the next one
 };
