@@ -18,8 +18,9 @@
 //
 // Contacts are found incrementally: only colliders whose placement, size,
 // trigger flag or body changed since the last step are tested again, and the
-// broadphase grid is only touched for them, so a still track costs one cheap
-// placement check per collider and step.
+// broadphase grid is only touched for them. Moves are reported by the
+// transforms themselves, so a still track costs one cheap check of each
+// collider's own fields per step.
 //
 // Queries (ray, line, overlap) see collider placements as of the last physics
 // step, plus colliders enabled since then at their current placement.
