@@ -108,13 +108,13 @@ void BroadPhase::unlink(uint32_t id) {
     }
     for (int32_t x = it.x0; x <= it.x1; ++x)
         for (int32_t z = it.z0; z <= it.z1; ++z) {
-            auto c = cells_.find(key(x, z));
-            assert(c != cells_.end() && "BroadPhase: item missing from its cell");
-            std::vector<Entry>& list = c->second;
-            auto at = std::find_if(list.begin(), list.end(), [id](const Entry& e) { return e.id == id; });
-            *at = list.back();
-            list.pop_back();
-            if (list.empty()) eraseCell(c, x, z);
+            // Through the direct index where there is one; the map only to drop an emptied cell.
+            std::vector<Entry>* list = const_cast<std::vector<Entry>*>(cell(x, z));
+            assert(list && "BroadPhase: item missing from its cell");
+            auto at = std::find_if(list->begin(), list->end(), [id](const Entry& e) { return e.id == id; });
+            *at = list->back();
+            list->pop_back();
+            if (list->empty()) eraseCell(cells_.find(key(x, z)), x, z);
         }
 }
 

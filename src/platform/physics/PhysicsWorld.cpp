@@ -375,7 +375,10 @@ void PhysicsWorld::addSweptContact(uint32_t a, const glm::vec3& motionA, uint32_
     const Entry& eb = entries_[b];
     PairKey k = key(a, b);
     k.stays = ea.shape.overlaps(eb.shape);
-    if (wasContact(a, b)) {
+    // (Searched in the mover's own list, short, not in the other's, which
+    // may be a road slab's.)
+    const std::vector<uint32_t>& before = ea.partners;
+    if (std::find(before.begin(), before.end(), b) != before.end()) {
         // A contact from the last step: it goes on or it is over, and either
         // way nothing is delivered, so the way between does not matter.
         if (k.stays) begun_.push_back(k);
@@ -422,15 +425,20 @@ void PhysicsWorld::updateContacts() {
     for (size_t a = 0; a < sweeps_.size();) {
         const Rigidbody* body = entries_[sweeps_[a]].body;
         Bounds together = entries_[sweeps_[a]].reach;
-        int64_t apart = grid_.cellsCovered(together);
         size_t b = a + 1;
         for (; b < sweeps_.size() && entries_[sweeps_[b]].body == body; ++b) {
             const Bounds& r = entries_[sweeps_[b]].reach;
             together = {glm::min(together.min, r.min), glm::max(together.max, r.max)};
-            apart += grid_.cellsCovered(r);
         }
-        const int64_t joined = grid_.cellsCovered(together);
-        if (b - a > 1 && joined > 0 && joined <= apart) {
+        // (Each part walks one cell at least, so no more cells than parts is
+        // always worth it; only a wider spread is counted out.)
+        const int64_t joined = b - a > 1 ? grid_.cellsCovered(together) : 0;
+        auto apart = [&] {
+            int64_t cells = 0;
+            for (size_t k = a; k < b; ++k) cells += grid_.cellsCovered(entries_[sweeps_[k]].reach);
+            return cells;
+        };
+        if (joined > 0 && (joined <= int64_t(b - a) || joined <= apart())) {
             grid_.query(together, [&](uint32_t j, const Bounds& at) {
                 const Entry& o = entries_[j];
                 if (o.swept) return; // (the body's own parts among them)
