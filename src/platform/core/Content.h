@@ -58,6 +58,17 @@ public:
     const Template* findTemplate(std::string_view name, std::string* error) const;
     // A scene's description, parsed from its file (or an added text).
     bool sceneDesc(std::string_view name, SceneDesc* out, std::string* error) const;
+    // The same, decoded once and shared: the last sceneCacheSize scenes asked
+    // for stay decoded, so loading a scene again (a retry, the next mission,
+    // a headless run of many missions) only stages it. Null and *error on
+    // failure (a failure is not kept: the next call reads the file again).
+    std::shared_ptr<const SceneDesc> scene(std::string_view name, std::string* error) const;
+    // Decodes a scene and the templates it names ahead of its load (while a
+    // loading screen shows), one step a call so that no single frame does it
+    // all; true while there is more to do. Errors are left for the load to
+    // report. Nothing here creates an object.
+    bool prepareScene(std::string_view name) const;
+    static constexpr size_t sceneCacheSize = 3;
 
     // For tests and tools: scenes and templates given as text instead of files.
     void addSceneText(std::string name, std::string json);
@@ -88,6 +99,11 @@ private:
     std::map<std::string, std::string, std::less<>> sceneTexts_;
     std::map<std::string, std::string, std::less<>> templateTexts_;
     mutable std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
+    // Decoded scenes, the most recently asked for first.
+    mutable std::vector<std::pair<std::string, std::shared_ptr<const SceneDesc>>> scenes_;
+    // What prepareScene still has to decode: the scene's template names.
+    mutable std::string preparing_;
+    mutable std::vector<std::string> preparingTemplates_;
 };
 
 // The deepest nesting of arrays and objects any JSON reader of the game takes.

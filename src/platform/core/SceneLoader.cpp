@@ -177,8 +177,11 @@ public:
 
 bool SceneLoader::stageScene(World& world, const Content& content, std::string_view name,
                              std::vector<Object*>* roots, std::string* error) {
-    SceneDesc desc;
-    if (!content.sceneDesc(name, &desc, error)) return false;
+    // Held for the whole staging: the cache may drop it meanwhile (a template
+    // field that reads another scene), the pending fields point into it.
+    const std::shared_ptr<const SceneDesc> held = content.scene(name, error);
+    if (!held) return false;
+    const SceneDesc& desc = *held;
     Stager s(world, &content);
     std::vector<Object*> staged;
     const Scope& sceneScope = s.scopes.emplace_back(Scope{&staged, nullptr});
