@@ -429,6 +429,19 @@ bool Content::source(const char* kind, std::string_view name, std::string* text,
     return true;
 }
 
+const std::vector<Content::JsonFile>& Content::jsonFiles(std::string_view folder) const {
+    if (auto it = jsonFiles_.find(folder); it != jsonFiles_.end()) return it->second;
+    std::vector<JsonFile> files;
+    for (const std::string& f : listFiles(folder, ".json", false)) {
+        JsonFile& file = files.emplace_back();
+        file.path = std::string(folder) + "/" + f;
+        std::string text;
+        if (!readFile(file.path, &text, &file.error)) continue;
+        if (auto json = parseJson(text, file.path, &file.error)) file.json = std::make_shared<const Json>(std::move(*json));
+    }
+    return jsonFiles_.emplace(std::string(folder), std::move(files)).first->second;
+}
+
 const Template* Content::findTemplate(std::string_view name, std::string* error) const {
     if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
     std::string text, file;
@@ -501,8 +514,9 @@ void templateNamesIn(const ObjectDesc& d, std::vector<std::string>* out) {
 
 bool Content::prepareScene(std::string_view name) const {
     std::string error;
-    if (preparing_ != name) {
-        // First step: the scene itself.
+    const bool decoded = std::any_of(scenes_.begin(), scenes_.end(), [&](const auto& e) { return e.first == name; });
+    if (preparing_ != name || !decoded) {
+        // First step: the scene itself (again, if it has left the cache since).
         preparing_ = std::string(name);
         preparingTemplates_.clear();
         const auto desc = scene(name, &error);

@@ -34,12 +34,15 @@ struct Scope {
     }
 };
 
+// Points into the descriptions (the scene's, held by the staging, and the
+// content's templates), which outlive the staging: a scene has thousands of
+// components, and copying their file and path names was a good part of it.
 struct PendingFields {
     Component* component;
     const nlohmann::json* fields;
     const Scope* scope;
-    std::string file;
-    std::string where;
+    const std::string* file;
+    const std::string* where;
 };
 
 } // namespace
@@ -140,7 +143,7 @@ public:
                 c = world.stageComponent(*o, *cd.type, cd.enabled);
             else
                 c->enabled_ = cd.enabled;
-            pending.push_back({c, &cd.fields, scope, file, d.where});
+            pending.push_back({c, &cd.fields, scope, &file, &d.where});
         }
         for (const ObjectDesc& child : d.children) {
             Object* co = build(child, file, scope);
@@ -163,11 +166,11 @@ public:
             for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
                 const FieldInfo* f = type.field(it.key());
                 if (!f)
-                    return fail(p.file, p.where, "component " + type.name + ", field \"" + it.key() + "\": unknown field");
+                    return fail(*p.file, *p.where, "component " + type.name + ", field \"" + it.key() + "\": unknown field");
                 error.clear();
                 subPath.clear();
                 if (!f->load(owner, it.value(), *this))
-                    return fail(p.file, p.where,
+                    return fail(*p.file, *p.where,
                                 "component " + type.name + ", field \"" + it.key() + subPath + "\": " + error);
             }
         }
