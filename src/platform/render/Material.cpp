@@ -25,7 +25,8 @@ struct MaterialHash {
 };
 
 // Live shared materials by value. Every renderer of every scene load interns
-// its materials, so this is looked up by hash, not searched; an entry whose
+// its materials, so this is looked up by hash, not searched (a material
+// changed through shared() is checked against its key when next met); an entry whose
 // material has gone stays until its value is asked for again or the next
 // sweep, which runs when the pool has doubled since the last one (so the dead
 // never outnumber the live for long, at a constant cost per intern).
@@ -42,9 +43,17 @@ Pool& pool() {
 
 std::shared_ptr<Material> MaterialSlot::intern(const Material& m) {
     Pool& p = pool();
-    auto [it, added] = p.live.try_emplace(m);
-    if (!added)
-        if (auto s = it->second.lock()) return s;
+    auto it = p.live.try_emplace(m).first;
+    if (auto s = it->second.lock()) {
+        if (*s == m) return s;
+        // Changed through shared() since it was pooled: it stands under its
+        // value now (where no other has that value), and m gets its own, as
+        // when the pool was searched by the materials' values.
+        const Material now = *s;
+        p.live.erase(it);
+        p.live.try_emplace(now, s);
+        it = p.live.try_emplace(m).first;
+    }
     auto made = std::make_shared<Material>(m);
     it->second = made;
     if (p.live.size() >= p.sweepAt) {

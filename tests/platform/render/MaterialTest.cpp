@@ -116,6 +116,18 @@ TEST(MaterialPool, OneSharedMaterialPerEqualValue) {
     Material once = m;
     once.texture = "Once";
     EXPECT_EQ(MaterialSlot::intern(once)->texture, "Once") << "a value whose material went is made again";
+
+    // A shared material changed in place no longer stands for the value it had.
+    Material plain = m;
+    plain.texture = "Changed";
+    const auto changed = MaterialSlot::intern(plain);
+    changed->color = Color(0, 1, 0);
+    const auto fresh = MaterialSlot::intern(plain);
+    EXPECT_NE(fresh, changed);
+    EXPECT_EQ(*fresh, plain);
+    Material green = plain;
+    green.color = Color(0, 1, 0);
+    EXPECT_EQ(MaterialSlot::intern(green), changed) << "it is found by the value it has now";
 }
 
 TEST_F(Materials, MissingMaterialIsReportedAndDefaulted) {
