@@ -102,10 +102,13 @@ target_sources(lw_platform PRIVATE ${LANEWAY_GL_RENDERER})
 target_compile_definitions(lw_platform PUBLIC LANEWAY_HAS_GL=1)
 
 # --- The game page --------------------------------------------------------------
-# index.html (our shell, with the download's size written in), laneway.js,
-# laneway.wasm and laneway.data (the content bundle as one pack, which the page
-# fetches beside the wasm and hands to the game: Content::openPack).
+# The site: index.html (our shell, holding the game's script and the content
+# bundle as one pack, Content::openPack, with the wasm's size written in for
+# the loading bar), laneway.wasm, which the page fetches, and what comes after
+# the first frame (manifest, icons, sw.js). The link's laneway.js and the pack
+# are made in page/ and go into index.html (tools/web-page.mjs).
 set(LANEWAY_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder that receives the page, its code and its data")
+set(LANEWAY_WEB_PARTS_DIR ${CMAKE_BINARY_DIR}/page)
 find_program(LANEWAY_NODE NAMES node nodejs REQUIRED)
 
 # The page's memory: it starts at 16 MB (the menu's heap tops out at 13 MB)
@@ -120,7 +123,7 @@ set(LANEWAY_WEB_MEMORY -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16MB -sMEMORY_GR
 get_target_property(laneway_sources laneway SOURCES)
 list(FILTER laneway_sources EXCLUDE REGEX "/src/app/main\\.cpp$")
 set_property(TARGET laneway PROPERTY SOURCES ${laneway_sources})
-set_target_properties(laneway PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LANEWAY_WEB_SITE_DIR})
+set_target_properties(laneway PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LANEWAY_WEB_PARTS_DIR})
 # -Oz at the link (wasm-opt and the JavaScript optimizer): 5 KB less gzip than
 # -Os for the same objects. The code itself stays -Os (see above).
 # emmalloc: a smaller allocator than the default dlmalloc (3 KB gzip); the game
@@ -176,7 +179,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/content-compiled/.stamp
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/content-compiled/.stamp
   DEPENDS ${CMAKE_BINARY_DIR}/content/.stamp ${LANEWAY_CONTENT_COMPILE}
   COMMENT "Compiling the content bundle")
-set(LANEWAY_WEB_DATA ${LANEWAY_WEB_SITE_DIR}/laneway.data)
+set(LANEWAY_WEB_DATA ${LANEWAY_WEB_PARTS_DIR}/laneway.data)
 add_custom_command(OUTPUT ${LANEWAY_WEB_DATA}
   COMMAND ${LANEWAY_NODE} ${CMAKE_SOURCE_DIR}/tools/web-pack.mjs ${CMAKE_BINARY_DIR}/content-compiled ${LANEWAY_WEB_DATA}
   DEPENDS ${CMAKE_BINARY_DIR}/content-compiled/.stamp ${CMAKE_SOURCE_DIR}/tools/web-pack.mjs
@@ -208,10 +211,15 @@ list(APPEND shell_outputs ${LANEWAY_WEB_ICONS})
 add_custom_target(web_shell ALL DEPENDS ${shell_outputs})
 add_dependencies(laneway web_shell web_data)
 
-# The page, with the size of what it downloads for its loading bar.
-add_custom_command(OUTPUT ${LANEWAY_WEB_SITE_DIR}/index.html
+# The page, with the script and the pack inside it and the wasm's size for its
+# loading bar; the wasm beside it. A site of an older build had the script and
+# the pack as files of their own: they go, or the service worker would keep them.
+add_custom_command(OUTPUT ${LANEWAY_WEB_SITE_DIR}/index.html ${LANEWAY_WEB_SITE_DIR}/laneway.wasm
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${LANEWAY_WEB_SITE_DIR}/laneway.js ${LANEWAY_WEB_SITE_DIR}/laneway.data
+  COMMAND ${CMAKE_COMMAND} -E copy ${LANEWAY_WEB_PARTS_DIR}/laneway.wasm ${LANEWAY_WEB_SITE_DIR}/laneway.wasm
   COMMAND ${LANEWAY_NODE} ${CMAKE_SOURCE_DIR}/tools/web-page.mjs ${CMAKE_SOURCE_DIR}/web/index.html
-          ${LANEWAY_WEB_SITE_DIR}/index.html ${LANEWAY_WEB_SITE_DIR}/laneway.wasm ${LANEWAY_WEB_DATA}
+          ${LANEWAY_WEB_SITE_DIR}/index.html ${LANEWAY_WEB_SITE_DIR}/laneway.wasm
+          ${LANEWAY_WEB_PARTS_DIR}/laneway.js ${LANEWAY_WEB_DATA}
   DEPENDS laneway ${LANEWAY_WEB_DATA} ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/tools/web-page.mjs
   COMMENT "Writing the page")
 # The service worker that keeps the game for offline play, stamped with a hash

@@ -37,8 +37,10 @@ if [ -f "$web_build/CMakeCache.txt" ]; then
     (cd "$web_build/bench" && node --no-experimental-fetch driving_frame.js) >"$out/frame-wasm.json" 2>/dev/null
   fi
 fi
-for f in laneway.wasm laneway.js laneway.data index.html; do
-  [ -f "$site/$f" ] && printf '%s %s %s\n' "$f" "$(stat -c %s "$site/$f")" "$(gzip -9 -c "$site/$f" | wc -c)"
+# The site's index.html holds the script and the pack (tools/web-page.mjs);
+# they are sized on their own from the web tree's page/ for the code and data figures.
+for f in "$site/laneway.wasm" "$site/index.html" "$web_build/page/laneway.js" "$web_build/page/laneway.data"; do
+  [ -f "$f" ] && printf '%s %s %s\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(gzip -9 -c "$f" | wc -c)"
 done >"$out/download.txt"
 if [ -f "$site/index.html" ] && [ -d node_modules/playwright-core ]; then
   echo "bench-table: page timings in Chromium" >&2
@@ -100,8 +102,10 @@ const kb = (n) => `${(n / 1000).toFixed(0)} KB`; // the README's KB: 1,000 bytes
 if (files['laneway.wasm'] && files['laneway.js']) {
   const code = { raw: files['laneway.wasm'].raw + files['laneway.js'].raw, gz: files['laneway.wasm'].gz + files['laneway.js'].gz };
   row('web download: wasm + js', `${kb(code.raw)} raw, ${kb(code.gz)} gzip`, '≤ 230 KB gzip');
-  const all = Object.values(files).reduce((s, f) => ({ raw: s.raw + f.raw, gz: s.gz + f.gz }), { raw: 0, gz: 0 });
-  row('web download in all (with index.html and the data)', `${kb(all.raw)} raw, ${kb(all.gz)} gzip` +
+  // What the page downloads: index.html (with the script and the pack in it) and the wasm.
+  const all = ['laneway.wasm', 'index.html'].filter((f) => files[f])
+    .reduce((s, f) => ({ raw: s.raw + files[f].raw, gz: s.gz + files[f].gz }), { raw: 0, gz: 0 });
+  row('web download in all (index.html with the script and the data, the wasm)', `${kb(all.raw)} raw, ${kb(all.gz)} gzip` +
       (files['laneway.data'] ? ` (data ${kb(files['laneway.data'].gz)} gzip)` : ''), '≤ 330 KB gzip');
 } else {
   row('web download', 'n/a (no page: make web)', '≤ 230 KB / ≤ 330 KB gzip');

@@ -17,7 +17,7 @@ const worker = 'sw.js';
 const files = readdirSync(site)
   .filter((f) => f !== worker && !f.startsWith('.') && statSync(path.join(site, f)).isFile())
   .sort();
-for (const wanted of ['index.html', 'laneway.js', 'laneway.wasm', 'laneway.data'])
+for (const wanted of ['index.html', 'laneway.wasm'])
   if (!files.includes(wanted)) {
     console.error(`web-offline: ${site}/${wanted} is missing`);
     process.exit(1);

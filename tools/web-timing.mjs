@@ -8,13 +8,22 @@
 // trip, 1.44 Mbit/s down, 675 kbit/s up) set over a CDP session, served as
 // `make serve` serves it (brotli to browsers that take it); then once more on
 // 3G with gzip only, as a server without brotli would send it (threeGGzip).
-//   node tools/web-timing.mjs SITE_DIR      prints one JSON line
+// Each 3G case runs three times (the machine is shared); the figures are the
+// median run's, all runs' are under `runs`. --trace adds each run's requests
+// (when asked for, first byte, last byte, bytes on the wire) from the page's
+// resource timings: what competed for the bandwidth before the tap.
+//   node tools/web-timing.mjs SITE_DIR [--runs N] [--trace]   prints one JSON line
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { launchChromium } from './web-chromium.mjs';
 import { startServer } from './web-serve.mjs';
 
-const site = path.resolve(process.argv[2] || 'build/web');
+const args = process.argv.slice(2);
+const flag = (name) => args.includes(name);
+const option = (name, fallback) => (args.includes(name) ? Number(args[args.indexOf(name) + 1]) : fallback);
+const site = path.resolve(args.find((a, i) => !a.startsWith('--') && !(i > 0 && args[i - 1] === '--runs')) || 'build/web');
+const RUNS = Math.max(1, option('--runs', 3));
+const TRACE = flag('--trace');
 if (!existsSync(path.join(site, 'index.html'))) {
   console.error(`web-timing: ${site}/index.html is missing: build the page first (make web)`);
   process.exit(2);
@@ -37,15 +46,27 @@ async function timeOnce(browser, url, network) {
     const started = Date.now();
     await page.goto(url, { waitUntil: 'commit' });
     await page.waitForFunction(() => window.lanewayFirstFrameMs !== undefined, null, { timeout: 60000 });
-    const firstFrameMs = await page.evaluate(() => window.lanewayFirstFrameMs);
-    // performance.now() counts from navigation start; the tap is timed on the same clock.
-    const offset = Date.now() - started - (await page.evaluate(() => performance.now()));
+    // The tap goes first: each call into the page waits for its main thread,
+    // which is busy with the game's first frames, so anything asked before
+    // it would delay the tap and count as the game's time.
     await page.touchscreen.tap(195, 422);
     const end = Date.now() + 10000;
     let echoed;
     while (!(echoed = lines.find((l) => l.text.startsWith('[input] tap at'))) && Date.now() < end) await page.waitForTimeout(5);
     if (!echoed) throw new Error('the game never saw the tap');
-    return { firstFrameMs: Math.round(firstFrameMs), playableMs: Math.round(echoed.at - started - offset) };
+    const firstFrameMs = await page.evaluate(() => window.lanewayFirstFrameMs);
+    // performance.now() counts from navigation start; the tap is timed on the same clock.
+    const offset = Date.now() - started - (await page.evaluate(() => performance.now()));
+    const result = { firstFrameMs: Math.round(firstFrameMs), playableMs: Math.round(echoed.at - started - offset) };
+    if (TRACE) {
+      result.requests = await page.evaluate(() =>
+        performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource')).map((e) => ({
+          name: e.name.replace(location.origin + '/', '') || 'index.html',
+          start: Math.round(e.startTime), firstByte: Math.round(e.responseStart), end: Math.round(e.responseEnd),
+          wire: e.transferSize,
+        })));
+    }
+    return result;
   } finally {
     await context.close();
   }
@@ -58,12 +79,18 @@ await server.ready;
 const gzipOnly = await startServer({ root: site, host: '127.0.0.1', port: 0 });
 const browser = await launchChromium();
 try {
-  // The best of three on loopback (a loaded machine adds noise); one run on 3G.
+  // The best of three on loopback (a loaded machine adds noise); the median of RUNS on 3G.
   const loopback = [];
   for (let i = 0; i < 3; ++i) loopback.push(await timeOnce(browser, server.url, null));
   loopback.sort((a, b) => a.firstFrameMs - b.firstFrameMs);
-  const slow = await timeOnce(browser, server.url, THREE_G);
-  const slowGzip = await timeOnce(browser, gzipOnly.url, THREE_G);
+  const median = async (url) => {
+    const runs = [];
+    for (let i = 0; i < RUNS; ++i) runs.push(await timeOnce(browser, url, THREE_G));
+    const sorted = [...runs].sort((a, b) => a.playableMs - b.playableMs);
+    return { ...sorted[(sorted.length - 1) >> 1], runs: runs.map((r) => r.playableMs) };
+  };
+  const slow = await median(server.url);
+  const slowGzip = await median(gzipOnly.url);
   console.log(JSON.stringify({ loopback: loopback[0], threeG: slow, threeGGzip: slowGzip }));
 } finally {
   await browser.close();

@@ -11,6 +11,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium } from '../../tools/web-chromium.mjs';
 import { startServer } from '../../tools/web-serve.mjs';
+import { writePage } from '../../tools/web-page.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.env.LANEWAY_WEB_SITE || path.join(here, '../../build/web'));
@@ -133,10 +134,51 @@ describe('the game page on a phone', () => {
     }
   });
 
-  // The page fetches the code and the content pack itself, all at once, and
-  // asks for nothing else (icons, manifest, service worker) until the game
-  // runs; the bar shows real progress; a download that fails is said.
-  test('the page downloads the code and the pack at once, shows their progress, and says when one fails', async () => {
+  // The pack travels as text in the page (tools/web-page.mjs): the bytes the
+  // HTML parser would change (NUL, CR, CR LF, "<" and with it "</script>")
+  // must come back from the page's own reader exactly as they were.
+  test('every byte of the pack comes back out of the page as it went in', async () => {
+    const context = await browser.newContext(PHONE);
+    try {
+      const page = await context.newPage();
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.lanewayFirstFrameMs !== undefined, null, { timeout: 20000 });
+      const tricky = Buffer.from('\r\n\r\r\0</script><!-- $& $\' <\/SCRIPT\n', 'latin1');
+      const pack = Buffer.concat([Buffer.from(Array.from({ length: 256 }, (_, i) => i)), tricky, tricky]);
+      const template = readFileSync(path.join(here, '../../web/index.html'), 'utf8');
+      const html = writePage(template, { wasmBytes: 1, script: '', pack });
+      const back = await page.evaluate((text) => {
+        const element = new DOMParser().parseFromString(text, 'text/html').getElementById('pack');
+        return Array.from(window.lanewayLoad.unpack(element.textContent));
+      }, html);
+      assert.deepEqual(Buffer.from(back), pack);
+    } finally {
+      await context.close();
+    }
+  });
+
+  // The loader in the page runs as the page is read, even where it cannot
+  // work: the page's own word must stay, not the loader's error.
+  test('a browser without WebAssembly is told so', async () => {
+    const context = await browser.newContext(PHONE);
+    try {
+      const page = await context.newPage();
+      await page.addInitScript(() => { delete window.WebAssembly; });
+      await page.goto(server.url);
+      await page.waitForFunction(() => !document.getElementById('fatal').hidden, null, { timeout: 10000 });
+      await page.waitForTimeout(200); // anything the loader does next has happened
+      assert.match(await page.textContent('#fatal'), /cannot run the game: WebAssembly is not available/);
+      assert.ok(await page.evaluate(() => document.getElementById('fatal').querySelector('button').hidden), 'no "Try again": it would not help');
+    } finally {
+      await context.close();
+    }
+  });
+
+  // The script and the content pack come inside the page; the page fetches
+  // the code itself and asks for nothing else (icons, manifest, service
+  // worker) until the game runs; the bar shows real progress; a download that
+  // fails is said.
+  test('the page downloads the code alone, shows its progress, and says when it fails', async () => {
     const context = await browser.newContext(PHONE);
     const cleanup = [() => context.close()];
     try {
@@ -159,7 +201,8 @@ describe('the game page on a phone', () => {
         files: performance.getEntriesByType('resource').map((e) => [new URL(e.name).pathname, e.startTime]),
       }));
       const before = started.files.filter(([, at]) => at < started.firstFrame).map(([f]) => f);
-      for (const f of ['/laneway.wasm', '/laneway.data', '/laneway.js']) assert.ok(before.includes(f), `${f} asked for: ${before}`);
+      assert.deepEqual(before, ['/laneway.wasm'], 'the code alone is fetched before the first frame');
+      assert.ok(!asked.some((r) => /\/laneway\.(js|data)$/.test(r.file)), 'the script and the pack come in the page');
       for (const f of ['/manifest.webmanifest', '/icon-192.png', '/icon-180.png', '/sw.js'])
         assert.ok(!before.includes(f), `${f} waits for the first frame: ${before}`);
       assert.ok(!asked.some((r) => r.file === '/favicon.ico'), 'no request for /favicon.ico');
@@ -171,16 +214,16 @@ describe('the game page on a phone', () => {
       const fresh = await browser.newContext(PHONE);
       cleanup.push(() => fresh.close());
       const broken = await fresh.newPage();
-      await broken.route('**/laneway.data', (route) => route.fulfill({ status: 404, body: 'gone' }));
+      await broken.route('**/laneway.wasm', (route) => route.fulfill({ status: 404, body: 'gone' }));
       const lines = [];
       broken.on('console', (m) => lines.push(m.text()));
       await broken.goto(server.url);
       await broken.waitForFunction(() => !document.getElementById('fatal').hidden, null, { timeout: 10000 });
       assert.match(await broken.textContent('#fatal'), /could not be downloaded/);
-      assert.ok(lines.some((l) => /laneway\.data: HTTP 404/.test(l)), lines.join(' | '));
+      assert.ok(lines.some((l) => /laneway\.wasm: HTTP 404/.test(l)), lines.join(' | '));
       assert.ok(!(await broken.evaluate(() => window.lanewayFirstFrameMs)), 'the game does not start without its content');
       // The connection is back: "Try again" loads the page anew, and the game starts.
-      await broken.unroute('**/laneway.data');
+      await broken.unroute('**/laneway.wasm');
       await broken.getByRole('button', { name: 'Try again' }).tap();
       await broken.waitForFunction(() => window.lanewayFirstFrameMs !== undefined, null, { timeout: 20000 });
       assert.ok(await broken.evaluate(() => document.getElementById('fatal').hidden), 'the error is gone');
@@ -393,7 +436,7 @@ describe('the game page on a phone', () => {
       const [first, ...others] = await cacheNames();
       assert.deepEqual(others, [], 'one cache for one build');
       const kept = await page.evaluate(async (name) => (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname), first);
-      for (const f of ['/index.html', '/laneway.js', '/laneway.wasm', '/laneway.data', '/manifest.webmanifest', '/icon-192.png'])
+      for (const f of ['/index.html', '/laneway.wasm', '/manifest.webmanifest', '/icon-192.png'])
         assert.ok(kept.includes(f), `${f} is kept for offline play: ${kept.join(' ')}`);
       const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
       assert.equal(manifest.orientation, 'portrait');

@@ -1,4 +1,4 @@
-// The page as built: its content pack holds every .json compiled (none as
+// The page as built: its content pack (inside index.html) holds every .json compiled (none as
 // text), and its wasm links no JSON text parser (none of the lexer's
 // messages is in it). A parse call added on the page's path, or a content
 // file the build left as text, fails here.
@@ -7,11 +7,20 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
+import { writePage } from '../../tools/web-page.mjs';
 
 const site = process.env.LANEWAY_WEB_SITE || 'build/web';
 
+// The pack as the page holds it: one character a byte (tools/web-page.mjs).
+function packOfPage() {
+  const page = readFileSync(path.join(site, 'index.html'), 'utf8');
+  const found = /<script type="application\/octet-stream" id="pack">([^<]*)<\/script>/.exec(page);
+  assert.ok(found, 'the page holds the content pack');
+  return Buffer.from(Array.from(found[1], (c) => c.charCodeAt(0) & 255));
+}
+
 test('every .json of the pack is compiled', () => {
-  const pack = readFileSync(path.join(site, 'laneway.data'));
+  const pack = packOfPage();
   assert.equal(pack.toString('latin1', 0, 8), 'LWPACK1\n');
   const count = pack.readUInt32LE(8);
   let at = 12;
@@ -38,4 +47,14 @@ test('the page links no JSON text parser', () => {
   const wasm = readFileSync(path.join(site, 'laneway.wasm')).toString('latin1');
   for (const message of ['missing closing quote', 'invalid literal', 'syntax error while parsing'])
     assert.ok(!wasm.includes(message), `the page's wasm holds the JSON lexer ("${message}")`);
+});
+
+test('the page refuses a script that would end its own element', () => {
+  const page = '0 /* LANEWAY_DOWNLOAD_BYTES */ <!-- LANEWAY_PACK --> <!-- LANEWAY_SCRIPT -->';
+  const pack = Buffer.from('LWPACK1\n');
+  for (const script of ['x = "</script>";', 'x = "</SCRIPT ";', 'a <!-- b'])
+    assert.throws(() => writePage(page, { wasmBytes: 1, script, pack }), /cannot go in the page/, script);
+  assert.throws(() => writePage('<!-- LANEWAY_PACK -->', { wasmBytes: 1, script: '', pack }), /needs one/);
+  const written = writePage(page, { wasmBytes: 1234, script: 'var s = "$&$1";', pack });
+  assert.ok(written.startsWith('1234 <script type="application/octet-stream" id="pack">LWPACK1\n</script> <script>var s = "$&$1";</script>'), written);
 });
