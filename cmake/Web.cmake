@@ -230,7 +230,14 @@ add_custom_command(OUTPUT ${LANEWAY_WEB_SITE_DIR}/sw.js
   DEPENDS laneway ${shell_outputs} ${LANEWAY_WEB_SITE_DIR}/index.html ${LANEWAY_WEB_DATA}
           ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/tools/web-offline.mjs
   COMMENT "Stamping the service worker")
-add_custom_target(web_site ALL DEPENDS ${LANEWAY_WEB_SITE_DIR}/sw.js)
+# Then the site's gzip copies, made with zopfli (tools/web-precompress.mjs):
+# what a server that sends precompressed files gives a phone without brotli.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site-precompressed.stamp
+  COMMAND ${LANEWAY_NODE} ${CMAKE_SOURCE_DIR}/tools/web-precompress.mjs ${LANEWAY_WEB_SITE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site-precompressed.stamp
+  DEPENDS ${LANEWAY_WEB_SITE_DIR}/sw.js ${CMAKE_SOURCE_DIR}/tools/web-precompress.mjs
+  COMMENT "Compressing the site with zopfli")
+add_custom_target(web_site ALL DEPENDS ${LANEWAY_WEB_SITE_DIR}/sw.js ${CMAKE_BINARY_DIR}/site-precompressed.stamp)
 
 # --- Unit tests under node ------------------------------------------------------
 # Whole test files that need what a browser has not: fork, popen, SQLite, the

@@ -39,9 +39,22 @@ if [ -f "$web_build/CMakeCache.txt" ]; then
 fi
 # The site's index.html holds the script and the pack (tools/web-page.mjs);
 # they are sized on their own from the web tree's page/ for the code and data figures.
-for f in "$site/laneway.wasm" "$site/index.html" "$web_build/page/laneway.js" "$web_build/page/laneway.data"; do
-  [ -f "$f" ] && printf '%s %s %s\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(gzip -9 -c "$f" | wc -c)"
-done >"$out/download.txt"
+# Each file: raw, gzip -9, and what a gzip-only server sends: the site's zopfli
+# copy (FILE.gz, tools/web-precompress.mjs) where it has one, else gzip -9.
+sent_size() {
+  if [ -f "$1.gz" ] && [ ! "$1.gz" -ot "$1" ]; then stat -c %s "$1.gz"
+  elif [ "${2:-}" = page ] && command -v zopfli >/dev/null; then zopfli --i15 -c "$1" | wc -c
+  else gzip -9 -c "$1" | wc -c; fi
+}
+{
+  for f in "$site"/*; do
+    case "$f" in *.gz) continue ;; esac
+    [ -f "$f" ] && printf 'site %s %s %s %s\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(gzip -9 -c "$f" | wc -c)" "$(sent_size "$f")"
+  done
+  for f in "$web_build/page/laneway.js" "$web_build/page/laneway.data"; do
+    [ -f "$f" ] && printf 'part %s %s %s %s\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(gzip -9 -c "$f" | wc -c)" "$(sent_size "$f" page)"
+  done
+} >"$out/download.txt"
 if [ -f "$site/index.html" ] && [ -d node_modules/playwright-core ]; then
   echo "bench-table: page timings in Chromium" >&2
   node tools/web-timing.mjs "$site" >"$out/timing.json" || rm -f "$out/timing.json"
@@ -96,17 +109,21 @@ const busiest = peaks.sort((a, b) => b.peakHeapMB - a.peakHeapMB)[0];
 row('peak heap, native (counted new; sounds, then a mission or the busy drive)', busiest ? `${fmt(busiest.peakHeapMB, 1)} MB (${busiest.label})` : 'n/a', '≤ 16 MB');
 row('WebAssembly memory at the end of the busiest frame run', wasm ? `${fmt(wasm.heapMB, 1)} MB` : 'n/a', '≤ 32 MB');
 
-const files = Object.fromEntries((read('download.txt') || '').trim().split('\n').filter(Boolean)
-  .map((l) => { const [f, raw, gz] = l.split(' '); return [f, { raw: +raw, gz: +gz }]; }));
+const lines = (read('download.txt') || '').trim().split('\n').filter(Boolean)
+  .map((l) => { const [where, f, raw, gz, sent] = l.split(' '); return { where, f, raw: +raw, gz: +gz, sent: +sent }; });
+const files = Object.fromEntries(lines.map((l) => [l.f, l]));
 const kb = (n) => `${(n / 1000).toFixed(0)} KB`; // the README's KB: 1,000 bytes
+const sum = (list) => list.reduce((s, l) => ({ raw: s.raw + l.raw, gz: s.gz + l.gz, sent: s.sent + l.sent }), { raw: 0, gz: 0, sent: 0 });
 if (files['laneway.wasm'] && files['laneway.js']) {
-  const code = { raw: files['laneway.wasm'].raw + files['laneway.js'].raw, gz: files['laneway.wasm'].gz + files['laneway.js'].gz };
-  row('web download: wasm + js', `${kb(code.raw)} raw, ${kb(code.gz)} gzip`, '≤ 230 KB gzip');
-  // What the page downloads: index.html (with the script and the pack in it) and the wasm.
-  const all = ['laneway.wasm', 'index.html'].filter((f) => files[f])
-    .reduce((s, f) => ({ raw: s.raw + files[f].raw, gz: s.gz + files[f].gz }), { raw: 0, gz: 0 });
-  row('web download in all (index.html with the script and the data, the wasm)', `${kb(all.raw)} raw, ${kb(all.gz)} gzip` +
-      (files['laneway.data'] ? ` (data ${kb(files['laneway.data'].gz)} gzip)` : ''), '≤ 330 KB gzip');
+  // Sizes as a gzip-only server sends them (zopfli's gzip), gzip -9 beside them.
+  const code = sum([files['laneway.wasm'], files['laneway.js']]);
+  row('web download: wasm + js (gzip as the site ships it, zopfli; gzip -9)', `${kb(code.raw)} raw, ${kb(code.sent)} gzip (${kb(code.gz)})`, '≤ 230 KB gzip');
+  // Everything the site has: index.html (with the script and the pack in it),
+  // the wasm, the worker, the manifest and the icons (all fetched in a first visit).
+  const all = sum(lines.filter((l) => l.where === 'site'));
+  row('web download in all (the site: index.html with the script and the data, the wasm, worker, manifest, icons)',
+      `${kb(all.raw)} raw, ${kb(all.sent)} gzip (${kb(all.gz)})` +
+      (files['laneway.data'] ? `; data ${kb(files['laneway.data'].sent)}` : ''), '≤ 330 KB gzip');
 } else {
   row('web download', 'n/a (no page: make web)', '≤ 230 KB / ≤ 330 KB gzip');
 }

@@ -16,8 +16,8 @@ native=(cmake g++ make pkg-config libsqlite3-dev libglm-dev nlohmann-json3-dev l
         googletest libgtest-dev libbenchmark-dev libbullet-dev libopenal-dev fonts-dejavu-core
         libglfw3-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth xdotool sqlite3)
 # Emscripten brings clang, lld, binaryen and node; acorn is its JavaScript optimizer's parser;
-# fonttools cuts the font down to the game's glyphs.
-web=(cmake make emscripten node-acorn libglm-dev nlohmann-json3-dev libstb-dev googletest fonts-dejavu-core fonttools)
+# fonttools cuts the font down to the game's glyphs; zopfli makes the site's gzip copies.
+web=(cmake make emscripten node-acorn libglm-dev nlohmann-json3-dev libstb-dev googletest fonts-dejavu-core fonttools zopfli)
 browser=(chromium)
 # The sanitizer tree: clang with its sanitizer and libFuzzer runtimes.
 san=(cmake make clang libclang-rt-dev libsqlite3-dev libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core)

@@ -15,7 +15,9 @@ if (!site || !template) {
 }
 const worker = 'sw.js';
 const files = readdirSync(site)
-  .filter((f) => f !== worker && !f.startsWith('.') && statSync(path.join(site, f)).isFile())
+  // The .gz copies are how the server sends a file, not files of their own:
+  // the worker asks for index.html and gets whichever the server sends.
+  .filter((f) => f !== worker && !f.startsWith('.') && !f.endsWith('.gz') && statSync(path.join(site, f)).isFile())
   .sort();
 for (const wanted of ['index.html', 'laneway.wasm'])
   if (!files.includes(wanted)) {

@@ -6,6 +6,7 @@
 // wasm, so the server makes those copies in the background when it starts
 // (`ready` says when) and sends gzip until they are there; they are a fifth
 // smaller than gzip's, which on a phone's network is a few tenths of a second.
+// Gzip is the build's zopfli copy (FILE.gz) where it has one, else gzip -9.
 //   node tools/web-serve.mjs [--root build/web] [--host 127.0.0.1] [--port 8080]
 // Also imported by the browser tests: startServer({ root, host, port, brotli }).
 import { createServer } from 'node:http';
@@ -33,6 +34,18 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
 };
 const COMPRESSIBLE = new Set(['.html', '.js', '.mjs', '.wasm', '.data', '.json', '.webmanifest', '.css', '.svg', '.txt']);
+
+// The build's zopfli copy of a file (tools/web-precompress.mjs), when there is
+// one made from this version of it: smaller than gzip -9, in the same format.
+async function precompressed(file, info) {
+  try {
+    const copy = await stat(file + '.gz');
+    if (!copy.isFile() || copy.mtimeMs < info.mtimeMs) return null;
+    return await readFile(file + '.gz');
+  } catch {
+    return null;
+  }
+}
 
 // The file under `root` that `urlPath` names, or null when it would leave the folder.
 export function resolveInside(root, urlPath) {
@@ -137,7 +150,7 @@ export function startServer({ root, host = '127.0.0.1', port = 8080, quiet = tru
       if (encoding === 'gzip') {
         let cached = gzipped.get(file);
         if (!fresh(cached, info)) {
-          cached = { mtimeMs: info.mtimeMs, size: info.size, body: gzipSync(body, { level: 9 }) };
+          cached = { mtimeMs: info.mtimeMs, size: info.size, body: (await precompressed(file, info)) || gzipSync(body, { level: 9 }) };
           gzipped.set(file, cached);
         }
         body = cached.body;

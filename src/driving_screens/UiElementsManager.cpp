@@ -38,6 +38,7 @@ void UiElementsManager::declare(lw::TypeBuilder<UiElementsManager>& t) {
 namespace {
 
 constexpr int getawayBackHitsFail = 3; // the third rear-end hit ends a getaway
+constexpr float getawayRoadLineWidth = 560.0f; // reference units, the HUD's three columns
 
 void setLabel(const lw::Ref<lw::UILabel>& label, std::string text) {
     if (lw::UILabel* l = label.get()) l->setText(std::move(text));
@@ -64,6 +65,10 @@ void UiElementsManager::onFirstFrame() {
     if (lw::Object* o = getawayTitle.get()) o->setActive(StaticVariables::selectedThemeNumber == 2 && !endless);
     if (endless) hide(objectiveTitle);
     if (lw::Object* o = endlessTitle.get()) o->setActive(endless);
+    // The getaway road's line under the score holds the hits left beside the
+    // best: it takes the width of the three columns above it.
+    if (lw::UILabel* l = distance.get(); l && endless && StaticVariables::selectedThemeNumber == 2)
+        l->size.x = std::max(l->size.x, getawayRoadLineWidth);
 }
 
 std::string UiElementsManager::ObjectiveText(int theme, int jumpScore, int hitCars, int hitBackofCars,
@@ -89,8 +94,13 @@ void UiElementsManager::onFrame() {
     if (const EndlessRun* run = EndlessRun::_run; run && EndlessRun::onEndlessRoad()) {
         setLabel(objective, EndlessResults::DistanceText(run->distance));
         setLabel(score, std::to_string(run->score));
-        // The best to beat, which this run's score becomes once it passes it.
-        setLabel(distance, "BEST " + std::to_string(std::max(run->best, run->score)));
+        // The best to beat, which this run's score becomes once it passes it;
+        // on the getaway road the police's third rear-end hit ends the run as it
+        // ends a mission, so the hits left stay in sight beside it.
+        std::string line = "BEST " + std::to_string(std::max(run->best, run->score));
+        if (const GameManager* m = GameManager::_manager; m && S::selectedThemeNumber == 2)
+            line += "   HITS LEFT " + ObjectiveText(2, 0, 0, m->hitBackofCars, 0);
+        setLabel(distance, line);
         if (const GameManager* m = GameManager::_manager) setLabel(speed, std::to_string(SpeedReadout(m->_carSpeed)));
     } else {
         setLabel(distance, "");

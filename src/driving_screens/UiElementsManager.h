@@ -31,8 +31,8 @@ public:
     lw::ObjectRef getawayTitle;
     // An endless or daily run: the caption over the first column reads
     // "DISTANCE" there (the objective and hits-left captions are hidden), the
-    // line under the score shows the road's best, and the run's end has its
-    // own results page.
+    // line under the score shows the road's best (and on the getaway road the
+    // hits left), and the run's end has its own results page.
     lw::ObjectRef endlessTitle;
     lw::ObjectRef endlessResults;
     lw::Ref<MissionCompleteandFail> _missionCompPage; // results component of the completed page

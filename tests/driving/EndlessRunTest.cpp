@@ -82,6 +82,22 @@ TEST_F(EndlessRunDrive, ARunHasNoRewardNoWinAndItsOwnHud) {
     EXPECT_EQ(car->_state, CarState::normal);
 }
 
+TEST_F(EndlessRunDrive, TheGetawayRoadKeepsTheHitsLeftInSight) {
+    lw::Prefs::setInt("EndlessBest2", 9999999);
+    startRun(2);
+    frame();
+    EXPECT_EQ(label("Hud/PlayArea/Distance"), "BEST 9999999   HITS LEFT 3");
+    gm->hitBackofCars = 2;
+    frame();
+    EXPECT_EQ(label("Hud/PlayArea/Distance"), "BEST 9999999   HITS LEFT 1");
+    // The longest line the road writes fits its box on a narrow phone and on
+    // the reference page.
+    lw::UILabel* line = component<lw::UILabel>("Hud/PlayArea/Distance");
+    ASSERT_NE(line, nullptr);
+    for (auto [w, h] : {std::pair{390.0f, 844.0f}, std::pair{800.0f, 1280.0f}})
+        EXPECT_LE(line->layout(w, h).bounds.width, line->screenRect(w, h).width) << w << " x " << h;
+}
+
 TEST_F(EndlessRunDrive, TheEndStoresTheBestAndPaysTheBonusesOnce) {
     lw::Prefs::setInt("EndlessBest2", 500);
     S::totalGameScore = 1000;

@@ -4,10 +4,11 @@
 //   node --test tests/web/web-serve.test.mjs
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { createRequire, syncBuiltinESMExports } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { startServer } from '../../tools/web-serve.mjs';
 
 // The server's own fs calls, replaced for a test: the builtin's named exports
@@ -115,4 +116,31 @@ describe('ETags', () => {
       await res.arrayBuffer();
     }
   });
+});
+
+describe("the build's gzip copies (FILE.gz)", () => {
+  // A copy made at level 1 is larger than the server's own gzip -9, so the
+  // length tells which one was sent.
+  const text = 'drive(); jump(); boost();\n'.repeat(300);
+  const copy = gzipSync(text, { level: 1 });
+  const own = gzipSync(text, { level: 9 });
+  const cases = [
+    { what: 'a copy made from this version of the file is sent', name: 'fresh.js', age: +10, length: copy.length },
+    { what: 'a copy older than the file is not', name: 'stale.js', age: -10, length: own.length },
+  ];
+  for (const { what, name, age, length } of cases) {
+    test(what, async () => {
+      const file = path.join(root, name);
+      writeFileSync(file, text);
+      writeFileSync(file + '.gz', copy);
+      const now = Date.now() / 1000;
+      utimesSync(file, now, now);
+      utimesSync(file + '.gz', now + age, now + age);
+      const res = await get(name, { 'Accept-Encoding': 'gzip' });
+      assert.equal(res.status, 200);
+      assert.equal(res.headers.get('content-encoding'), 'gzip');
+      assert.equal(Number(res.headers.get('content-length')), length);
+      assert.equal(await res.text(), text);
+    });
+  }
 });
