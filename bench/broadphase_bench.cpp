@@ -97,7 +97,7 @@ BENCHMARK(BM_PhysicsStep)->Arg(kTrackColliders)->Arg(2000)->Unit(benchmark::kMic
 void BM_PhysicsStepLongFrame(benchmark::State& state) { stepMovers(state, 50.0f, 1.0f / 3.0f); }
 BENCHMARK(BM_PhysicsStepLongFrame)->Arg(kTrackColliders)->Unit(benchmark::kMicrosecond);
 
-// Nothing moves: what the per-step check of every collider costs on its own
+// Nothing moves: what the per-step check of every collider's own fields costs
 // (the counter is the time per collider).
 void BM_PhysicsStepStill(benchmark::State& state) {
     Level level(int(state.range(0)));

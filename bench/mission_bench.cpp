@@ -4,6 +4,8 @@
 //   Autopilot: the autopilot plays (its look-ahead included) and the final
 //              state hash is taken, exactly as --validate-levels does.
 //   Replay:    the recorded input of Stunt run 1 is fed back: the game alone.
+//   SceneLoadAndTeardown: the driving scene's load into a new world and the
+//              world's teardown, the part of a replay that is not its frames.
 #include "autopilot/LevelCheck.h"
 #include "autopilot/MissionRun.h"
 #include "platform/audio/AudioBackend.h"
@@ -13,6 +15,7 @@
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticFields.h"
+#include "platform/core/World.h"
 #include "platform/input/InputTimeline.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/prefs/Prefs.h"
@@ -93,6 +96,28 @@ void Replay(benchmark::State& state) {
     state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(Replay)->Unit(benchmark::kMillisecond);
+
+// A scene change alone, as the replay pays it at its start and end: the
+// driving scene staged and committed into a new world, then the world torn
+// down. The first load of the run decodes the scene; the rest reuse it.
+void SceneLoadAndTeardown(benchmark::State& state) {
+    const lw::Content& c = content();
+    lw::LogCapture quiet;
+    lw::Prefs::install(std::make_unique<lw::MemoryPrefStore>());
+    std::string error;
+    for (auto _ : state) {
+        lw::StaticFields::restore(startStatics());
+        lw::World world(&c);
+        if (!world.loadSceneNow("GameScene1", &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(world.objectCount());
+        quiet.clear();
+    }
+    lw::Prefs::install(nullptr);
+}
+BENCHMARK(SceneLoadAndTeardown)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,8 +3,10 @@
 # holds printable ASCII and Latin-1 (atlasRanges in src/platform/render/Font.cpp)
 # and draws anything else as '?', so those ranges are all the bundle needs.
 # Debian's fonttools (pyftsubset) cuts it at build time; the native build keeps
-# the whole font. Kerning stays in the old 'kern' table that stb_truetype reads
-# first, so text measures the same as natively; hinting goes (stb ignores it).
+# the whole font. Kerning stays in GPOS's pair kerning, which stb_truetype reads
+# whenever the font has a GPOS table (as the whole font has), so text measures
+# the same as natively; the old 'kern' table, GSUB and GDEF go (stb never reads
+# them beside a GPOS: 4 KB, 2.1 KB gzip), and so does hinting (stb ignores it).
 if(NOT EMSCRIPTEN)
   return()
 endif()
@@ -18,7 +20,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
   COMMAND ${LANEWAY_PYFTSUBSET} ${LANEWAY_FONT_FILE}
     --unicodes=U+0020-007E,U+00A0-00FF
-    --layout-features=kern --legacy-kern --no-hinting
+    --layout-features=kern --no-hinting --drop-tables+=GSUB,GDEF
     # the font's names, copyright and licence
     --name-IDs=0,1,2,3,4,5,6,13,14
     --output-file=${LANEWAY_WEB_FONT}

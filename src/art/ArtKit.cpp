@@ -25,7 +25,7 @@ float hash01(uint32_t x) {
 // right, bottom to top). Cells are coplanar and do not overlap, so windows and
 // stripes never flicker against the wall behind them.
 void panel(MeshBuilder& b, const glm::vec3& origin, const glm::vec3& right, const glm::vec3& up,
-           const std::vector<float>& cols, const std::vector<float>& rows, const Paint& paint) {
+           const std::vector<float>& cols, const std::vector<float>& rows, Paint paint) {
     float y0 = 0.0f;
     for (size_t r = 0; r < rows.size(); ++r) {
         float x0 = 0.0f;
@@ -62,8 +62,8 @@ std::vector<float> windowColumns(float width, float window, float pier, float ma
 // The four upright sides of an axis-aligned block from y0 to y1, each as a
 // panel: `paint(side, row, col)`; side 0 faces -z, 1 +x, 2 +z, 3 -x.
 void sides(MeshBuilder& b, glm::vec3 center, float halfX, float halfZ, float y0, const std::vector<float>& rows,
-           const std::function<std::vector<float>(float width)>& columns,
-           const std::function<Color(int side, int row, int col)>& paint) {
+           lw::FunctionRef<std::vector<float>(float width)> columns,
+           lw::FunctionRef<Color(int side, int row, int col)> paint) {
     const glm::vec3 up(0, 1, 0);
     const glm::vec3 normals[4] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}};
     for (int s = 0; s < 4; ++s) {

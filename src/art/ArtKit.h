@@ -4,13 +4,13 @@
 // kind of thing (CarMeshes, RoadMeshes, BuildingMeshes, PropMeshes) and
 // registered with the engine's MeshLibrary under the names MeshRenderer.mesh
 // gives (docs/renderer.md lists them).
+#include "platform/core/FunctionRef.h"
 #include "platform/math/Color.h"
 #include "platform/render/MeshBuilder.h"
 
 #include <glm/glm.hpp>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace art {
@@ -47,7 +47,7 @@ inline constexpr lw::Color kMagenta{1.0f, 0.0f, 1.0f};
 // Stable pseudo-random numbers for the art: the same mesh every run.
 float hash01(uint32_t x);
 
-using Paint = std::function<lw::Color(int row, int col)>;
+using Paint = lw::FunctionRef<lw::Color(int row, int col)>;
 
 // A flat panel split into cells: `origin` is its lower-left corner seen from
 // the front, `right` and `up` unit vectors along it (it faces cross(up, right)
@@ -55,7 +55,7 @@ using Paint = std::function<lw::Color(int row, int col)>;
 // right, bottom to top). Cells are coplanar and do not overlap, so windows and
 // stripes never flicker against the wall behind them.
 void panel(lw::MeshBuilder& b, const glm::vec3& origin, const glm::vec3& right, const glm::vec3& up,
-           const std::vector<float>& cols, const std::vector<float>& rows, const Paint& paint);
+           const std::vector<float>& cols, const std::vector<float>& rows, Paint paint);
 
 // The sizes of `count` equal parts.
 std::vector<float> even(float total, int count);
@@ -68,8 +68,8 @@ std::vector<float> windowColumns(float width, float window, float pier, float ma
 // The four upright sides of an axis-aligned block from y0 to y1, each as a
 // panel: `paint(side, row, col)`; side 0 faces -z, 1 +x, 2 +z, 3 -x.
 void sides(lw::MeshBuilder& b, glm::vec3 center, float halfX, float halfZ, float y0, const std::vector<float>& rows,
-           const std::function<std::vector<float>(float width)>& columns,
-           const std::function<lw::Color(int side, int row, int col)>& paint);
+           lw::FunctionRef<std::vector<float>(float width)> columns,
+           lw::FunctionRef<lw::Color(int side, int row, int col)> paint);
 
 // A flat quad on the ground (facing up) with uvs in world units / 4.
 void groundQuad(lw::MeshBuilder& b, float x0, float x1, float z0, float z1, float y);

@@ -2,6 +2,7 @@
 
 #include "art/Lanes.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/SceneDesc.h"
 
 #include <algorithm>
@@ -174,8 +175,8 @@ std::string ChunkPicker::check(const EndlessTheme& theme, size_t themeIndex) {
     const std::string where = "_themes[" + std::to_string(themeIndex) + "] (" + theme.name + ")";
     if (theme.roads.empty()) return where + ": roads is empty; the road needs at least one segment kind";
     if (theme.speedMax < theme.speedStart)
-        return where + ": speedMax " + std::to_string(theme.speedMax) + " is below speedStart " +
-               std::to_string(theme.speedStart);
+        return where + ": speedMax " + lw::JsonText::plain(theme.speedMax) + " is below speedStart " +
+               lw::JsonText::plain(theme.speedStart);
     if (theme.chunks.empty()) return where + ": chunks is empty";
     for (size_t i = 0; i < theme.chunks.size(); ++i) {
         const EndlessChunk& c = theme.chunks[i];
@@ -184,14 +185,14 @@ std::string ChunkPicker::check(const EndlessTheme& theme, size_t themeIndex) {
             return chunk + ": " + std::to_string(c.items.size()) + " items; a chunk is a short stretch of at most " +
                    std::to_string(maxItems);
         if (c.until > 0.0f && c.until <= c.from)
-            return chunk + ": until " + std::to_string(c.until) + " is not after from " + std::to_string(c.from);
+            return chunk + ": until " + lw::JsonText::plain(c.until) + " is not after from " + lw::JsonText::plain(c.from);
         for (size_t k = 0; k < c.items.size(); ++k) {
             const ChunkItem& item = c.items[k];
             const std::string at = chunk + ": items[" + std::to_string(k) + "]";
             if (!item.kind) return at + ": kind is missing";
             if (item.z < 0.0f || item.z > c.length)
-                return at + ": z " + std::to_string(item.z) + " lies outside the chunk, 0 to its length " +
-                       std::to_string(c.length);
+                return at + ": z " + lw::JsonText::plain(item.z) + " lies outside the chunk, 0 to its length " +
+                       lw::JsonText::plain(c.length);
         }
     }
     for (size_t k = 0; k < theme.leadIn.size(); ++k)
@@ -206,7 +207,7 @@ std::string ChunkPicker::check(const EndlessTheme& theme, size_t themeIndex) {
     for (float b : bounds) {
         const bool any = std::any_of(theme.chunks.begin(), theme.chunks.end(),
                                      [b](const EndlessChunk& c) { return mayAppear(c, b); });
-        if (!any) return where + ": no chunk may appear at distance " + std::to_string(b);
+        if (!any) return where + ": no chunk may appear at distance " + lw::JsonText::plain(b);
     }
     return {};
 }

@@ -188,15 +188,17 @@ std::string MissionInfoPage::ObjectiveText(int theme, int index) {
 std::optional<int> MissionInfoPage::goal(int theme, int index) {
     if (!goalsRead_) {
         goalsRead_ = true;
-        lw::SceneDesc scene;
         std::string error;
         const lw::Content* content = world().content();
-        if (!content || !content->sceneDesc(levelsScene, &scene, &error)) {
+        // Shared with the drive's load: the garage's briefing decodes the
+        // driving scene the player is about to open.
+        const auto scene = content ? content->scene(levelsScene, &error) : nullptr;
+        if (!scene) {
             lw::Log::error(logTag, "briefing \"" + object().path() + "\": cannot read the mission goals from scene \"" +
                                        levelsScene + "\"" + (error.empty() ? "" : ": " + error));
         } else {
-            stuntGoals_ = readGoals(scene, "_stuntLevels");
-            destructionGoals_ = readGoals(scene, "_destruction");
+            stuntGoals_ = readGoals(*scene, "_stuntLevels");
+            destructionGoals_ = readGoals(*scene, "_destruction");
         }
     }
     const auto& goals = theme == 1 ? stuntGoals_ : destructionGoals_;

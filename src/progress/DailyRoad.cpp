@@ -1,7 +1,8 @@
 #include "progress/DailyRoad.h"
 
 #include <chrono>
-#include <cstdio>
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -13,6 +14,15 @@ DailyRoad::Clock& clockSlot() {
 std::int64_t systemSeconds() {
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// What "%0*d" writes, without printf: the page links none for one date.
+std::string padded(int value, size_t width) {
+    const bool negative = value < 0;
+    std::string digits = std::to_string(negative ? -std::int64_t(value) : std::int64_t(value));
+    const size_t room = negative ? (width > 0 ? width - 1 : 0) : width;
+    if (digits.size() < room) digits.insert(0, room - digits.size(), '0');
+    return negative ? "-" + digits : digits;
 }
 
 } // namespace
@@ -67,7 +77,5 @@ std::string DailyRoad::shortDate(int day) {
 
 std::string DailyRoad::isoDate(int day) {
     const Civil c = civilOf(day);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", c.year, c.month, c.dayOfMonth);
-    return text;
+    return padded(c.year, 4) + "-" + padded(c.month, 2) + "-" + padded(c.dayOfMonth, 2);
 }

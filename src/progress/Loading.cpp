@@ -54,7 +54,14 @@ void Loading::onFrame() {
     // engine is told to), not all in the frame that first draws it. Looking
     // them up reads the next scene's file: from the second frame, so the
     // frame that builds this screen does not do that as well.
-    if (framesShown < 2 && ++framesShown == 2) lw::TextureLibrary::of(world()).prepareScene(levelname);
+    if (framesShown < 2 && ++framesShown == 2) {
+        lw::TextureLibrary::of(world()).prepareScene(levelname);
+    } else if (framesShown == 2 && decodingScene) {
+        // The scene and its templates are decoded a step a frame from the
+        // third, so the frame that opens the scene only builds its objects.
+        const lw::Content* c = world().content();
+        decodingScene = c && inBuild(world(), levelname) && c->prepareScene(levelname);
+    }
     if (!loadGame) return;
     if (!inBuild(world(), levelname)) {
         // Nothing would ever open; the menu is the one place every player can go on from.

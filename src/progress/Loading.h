@@ -28,5 +28,6 @@ public:
 private:
     bool loadGame = false; // the minimum display time has passed
     int framesShown = 0;
+    bool decodingScene = true; // the next scene's description is still being decoded ahead
     double texturesDeadline = 0; // unscaled time after which the scene opens with its textures unbaked
 };

@@ -16,7 +16,9 @@ bool readInt(std::string_view text, int& out) {
 
 // Newest first, one entry per day, only the last keptDays days.
 void normalise(std::vector<RunBests::Day>& days) {
-    std::stable_sort(days.begin(), days.end(), [](const RunBests::Day& a, const RunBests::Day& b) {
+    // Entries that compare equal are equal in every field, so a plain sort
+    // gives the same list as a stable one, in half the page's code.
+    std::sort(days.begin(), days.end(), [](const RunBests::Day& a, const RunBests::Day& b) {
         return a.day != b.day ? a.day > b.day : a.score > b.score;
     });
     days.erase(std::unique(days.begin(), days.end(),

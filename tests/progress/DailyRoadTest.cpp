@@ -56,6 +56,9 @@ TEST(DailyRoad, TheDayIsTheUtcDayOfTheClock) {
     }
     DailyRoad::setClock({});
     EXPECT_GT(DailyRoad::today(), 20000) << "the system clock again";
+    // Short years keep their four digits, and a year before 1 its sign ahead of them.
+    EXPECT_EQ(DailyRoad::isoDate(-354650), "0999-01-01");
+    EXPECT_EQ(DailyRoad::isoDate(-719529), "-001-12-31");
 }
 
 class Bests : public ::testing::Test {

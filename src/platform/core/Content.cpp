@@ -429,6 +429,19 @@ bool Content::source(const char* kind, std::string_view name, std::string* text,
     return true;
 }
 
+const std::vector<Content::JsonFile>& Content::jsonFiles(std::string_view folder) const {
+    if (auto it = jsonFiles_.find(folder); it != jsonFiles_.end()) return it->second;
+    std::vector<JsonFile> files;
+    for (const std::string& f : listFiles(folder, ".json", false)) {
+        JsonFile& file = files.emplace_back();
+        file.path = std::string(folder) + "/" + f;
+        std::string text;
+        if (!readFile(file.path, &text, &file.error)) continue;
+        if (auto json = parseJson(text, file.path, &file.error)) file.json = std::make_shared<const Json>(std::move(*json));
+    }
+    return jsonFiles_.emplace(std::string(folder), std::move(files)).first->second;
+}
+
 const Template* Content::findTemplate(std::string_view name, std::string* error) const {
     if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
     std::string text, file;
@@ -477,7 +490,60 @@ bool Content::sceneDesc(std::string_view name, SceneDesc* out, std::string* erro
     return true;
 }
 
-void Content::addSceneText(std::string name, std::string json) { sceneTexts_[std::move(name)] = std::move(json); }
+std::shared_ptr<const SceneDesc> Content::scene(std::string_view name, std::string* error) const {
+    for (size_t i = 0; i < scenes_.size(); ++i)
+        if (scenes_[i].first == name) {
+            std::rotate(scenes_.begin(), scenes_.begin() + std::ptrdiff_t(i), scenes_.begin() + std::ptrdiff_t(i) + 1);
+            return scenes_.front().second;
+        }
+    auto desc = std::make_shared<SceneDesc>();
+    if (!sceneDesc(name, desc.get(), error)) return nullptr;
+    // The oldest goes first; a load that holds it keeps its copy alive.
+    if (scenes_.size() >= sceneCacheSize) scenes_.pop_back();
+    scenes_.emplace(scenes_.begin(), std::string(name), desc);
+    return desc;
+}
+
+namespace {
+void templateNamesIn(const ObjectDesc& d, std::vector<std::string>* out) {
+    if (!d.templateName.empty() && std::find(out->begin(), out->end(), d.templateName) == out->end())
+        out->push_back(d.templateName);
+    for (const ObjectDesc& c : d.children) templateNamesIn(c, out);
+}
+} // namespace
+
+bool Content::prepareScene(std::string_view name) const {
+    std::string error;
+    const bool decoded = std::any_of(scenes_.begin(), scenes_.end(), [&](const auto& e) { return e.first == name; });
+    if (preparing_ != name || !decoded) {
+        // First step: the scene itself (again, if it has left the cache since).
+        preparing_ = std::string(name);
+        preparingTemplates_.clear();
+        const auto desc = scene(name, &error);
+        if (!desc) return false;
+        for (const ObjectDesc& d : desc->objects) templateNamesIn(d, &preparingTemplates_);
+        return !preparingTemplates_.empty();
+    }
+    // Then one template a step, with the templates that one names queued.
+    if (preparingTemplates_.empty()) return false;
+    const std::string t = std::move(preparingTemplates_.front());
+    preparingTemplates_.erase(preparingTemplates_.begin());
+    if (const Template* read = findTemplate(t, &error)) {
+        std::vector<std::string> more;
+        templateNamesIn(read->root, &more);
+        for (auto& m : more)
+            if (!templates_.count(m) && std::find(preparingTemplates_.begin(), preparingTemplates_.end(), m) ==
+                                             preparingTemplates_.end())
+                preparingTemplates_.push_back(std::move(m));
+    }
+    return !preparingTemplates_.empty();
+}
+
+void Content::addSceneText(std::string name, std::string json) {
+    std::erase_if(scenes_, [&](const auto& e) { return e.first == name; });
+    if (preparing_ == name) preparing_.clear();
+    sceneTexts_[std::move(name)] = std::move(json);
+}
 void Content::addTemplateText(std::string name, std::string json) {
     templates_.erase(name);
     templateTexts_[std::move(name)] = std::move(json);

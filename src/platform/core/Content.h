@@ -54,10 +54,33 @@ public:
     // those in its sub-folders too.
     std::vector<std::string> listFiles(std::string_view folder, std::string_view extension, bool recursive) const;
 
+    // Every ".json" file directly in a folder of the bundle, in listFiles'
+    // order, each parsed (parseJson, named by its path in the bundle) or with
+    // the reason it was not; read once and kept for the bundle's life, as the
+    // templates are, since every new world reads them (the texture recipes:
+    // a headless run of many missions reads them once).
+    struct JsonFile {
+        std::string path; // "textures/ui.json"
+        std::shared_ptr<const nlohmann::json> json; // null: unreadable or not JSON
+        std::string error;
+    };
+    const std::vector<JsonFile>& jsonFiles(std::string_view folder) const;
+
     // A template, parsed once and cached; null and *error on failure.
     const Template* findTemplate(std::string_view name, std::string* error) const;
     // A scene's description, parsed from its file (or an added text).
     bool sceneDesc(std::string_view name, SceneDesc* out, std::string* error) const;
+    // The same, decoded once and shared: the last sceneCacheSize scenes asked
+    // for stay decoded, so loading a scene again (a retry, the next mission,
+    // a headless run of many missions) only stages it. Null and *error on
+    // failure (a failure is not kept: the next call reads the file again).
+    std::shared_ptr<const SceneDesc> scene(std::string_view name, std::string* error) const;
+    // Decodes a scene and the templates it names ahead of its load (while a
+    // loading screen shows), one step a call so that no single frame does it
+    // all; true while there is more to do. Errors are left for the load to
+    // report. Nothing here creates an object.
+    bool prepareScene(std::string_view name) const;
+    static constexpr size_t sceneCacheSize = 3;
 
     // For tests and tools: scenes and templates given as text instead of files.
     void addSceneText(std::string name, std::string json);
@@ -88,6 +111,12 @@ private:
     std::map<std::string, std::string, std::less<>> sceneTexts_;
     std::map<std::string, std::string, std::less<>> templateTexts_;
     mutable std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
+    mutable std::map<std::string, std::vector<JsonFile>, std::less<>> jsonFiles_;
+    // Decoded scenes, the most recently asked for first.
+    mutable std::vector<std::pair<std::string, std::shared_ptr<const SceneDesc>>> scenes_;
+    // What prepareScene still has to decode: the scene's template names.
+    mutable std::string preparing_;
+    mutable std::vector<std::string> preparingTemplates_;
 };
 
 // The deepest nesting of arrays and objects any JSON reader of the game takes.

@@ -34,12 +34,15 @@ struct Scope {
     }
 };
 
+// Points into the descriptions (the scene's, held by the staging, and the
+// content's templates), which outlive the staging: a scene has thousands of
+// components, and copying their file and path names was a good part of it.
 struct PendingFields {
     Component* component;
     const nlohmann::json* fields;
     const Scope* scope;
-    std::string file;
-    std::string where;
+    const std::string* file;
+    const std::string* where;
 };
 
 } // namespace
@@ -140,7 +143,7 @@ public:
                 c = world.stageComponent(*o, *cd.type, cd.enabled);
             else
                 c->enabled_ = cd.enabled;
-            pending.push_back({c, &cd.fields, scope, file, d.where});
+            pending.push_back({c, &cd.fields, scope, &file, &d.where});
         }
         for (const ObjectDesc& child : d.children) {
             Object* co = build(child, file, scope);
@@ -163,11 +166,11 @@ public:
             for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
                 const FieldInfo* f = type.field(it.key());
                 if (!f)
-                    return fail(p.file, p.where, "component " + type.name + ", field \"" + it.key() + "\": unknown field");
+                    return fail(*p.file, *p.where, "component " + type.name + ", field \"" + it.key() + "\": unknown field");
                 error.clear();
                 subPath.clear();
                 if (!f->load(owner, it.value(), *this))
-                    return fail(p.file, p.where,
+                    return fail(*p.file, *p.where,
                                 "component " + type.name + ", field \"" + it.key() + subPath + "\": " + error);
             }
         }
@@ -177,8 +180,11 @@ public:
 
 bool SceneLoader::stageScene(World& world, const Content& content, std::string_view name,
                              std::vector<Object*>* roots, std::string* error) {
-    SceneDesc desc;
-    if (!content.sceneDesc(name, &desc, error)) return false;
+    // Held for the whole staging: the cache may drop it meanwhile (a template
+    // field that reads another scene), the pending fields point into it.
+    const std::shared_ptr<const SceneDesc> held = content.scene(name, error);
+    if (!held) return false;
+    const SceneDesc& desc = *held;
     Stager s(world, &content);
     std::vector<Object*> staged;
     const Scope& sceneScope = s.scopes.emplace_back(Scope{&staged, nullptr});

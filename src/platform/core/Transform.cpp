@@ -18,6 +18,7 @@ uint64_t lastStamp = 0; // the engine runs on one thread
 
 void Transform::markSubtreeDirty() {
     dirty_ = true;
+    if (watcher_) watcher_->placementChanged(*this, watchTag_);
     for (Object* child : owner_->children()) child->transform().markChanged();
 }
 

@@ -22,6 +22,18 @@ enum class Space { Self, World };
 
 class Transform {
 public:
+    // Told, once per change, that a transform's world placement may have
+    // changed: the first change after its stamp was last read (a change to
+    // it, to an ancestor, or a new parent). So a service keeping copies of a
+    // few thousand placements learns which moved without reading the others.
+    class Watcher {
+    public:
+        virtual void placementChanged(Transform& t, uint32_t tag) = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+
     explicit Transform(Object& owner) : owner_(&owner) {}
 
     Object& object() const { return *owner_; }
@@ -85,6 +97,16 @@ public:
     void markChanged() {
         if (!dirty_) markSubtreeDirty();
     }
+    // One watcher per transform (null: none), with a tag of its own choosing
+    // passed back on each call. A watcher hears of every change that follows
+    // a read of worldStamp(): read it when you start watching and again each
+    // time you take a change up, or later changes go unheard.
+    void setWatcher(Watcher* watcher, uint32_t tag = 0) {
+        watcher_ = watcher;
+        watchTag_ = tag;
+    }
+    Watcher* watcher() const { return watcher_; }
+    uint32_t watchTag() const { return watchTag_; }
 
 private:
     void markSubtreeDirty();
@@ -95,6 +117,8 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     mutable uint64_t stamp_ = 0;
+    Watcher* watcher_ = nullptr;
+    uint32_t watchTag_ = 0;
     mutable bool dirty_ = true; // a new transform has no stamp yet
 };
 

@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include "platform/core/Content.h"
+#include "platform/core/InsertionSort.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/input/Input.h"
@@ -50,8 +51,8 @@ World::World(const Content* content, uint32_t seed) : content_(content), random_
     previousCurrent_ = g_current;
     g_current = this;
     for (const auto& factory : WorldServiceRegistry::factories()) services_.push_back(factory(*this));
-    std::stable_sort(services_.begin(), services_.end(),
-                     [](const auto& a, const auto& b) { return a->order() < b->order(); });
+    insertionSort(services_.begin(), services_.end(),
+                  [](const auto& a, const auto& b) { return a->order() < b->order(); });
 }
 
 World::~World() {

@@ -1,6 +1,7 @@
 #include "platform/gui/Canvas.h"
 
 #include "platform/core/FieldTraits.h"
+#include "platform/core/InsertionSort.h"
 #include "platform/gui/CanvasButton.h"
 #include "platform/gui/CanvasElement.h"
 
@@ -54,7 +55,7 @@ std::vector<Canvas*> Canvas::allActive(const World& world) {
     std::vector<Canvas*> out;
     for (Object* root : world.roots())
         for (Canvas* c : root->getAllInChildren<Canvas>()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    insertionSort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;
 }
 

@@ -108,13 +108,13 @@ void BroadPhase::unlink(uint32_t id) {
     }
     for (int32_t x = it.x0; x <= it.x1; ++x)
         for (int32_t z = it.z0; z <= it.z1; ++z) {
-            auto c = cells_.find(key(x, z));
-            assert(c != cells_.end() && "BroadPhase: item missing from its cell");
-            std::vector<Entry>& list = c->second;
-            auto at = std::find_if(list.begin(), list.end(), [id](const Entry& e) { return e.id == id; });
-            *at = list.back();
-            list.pop_back();
-            if (list.empty()) eraseCell(c, x, z);
+            // Through the direct index where there is one; the map only to drop an emptied cell.
+            std::vector<Entry>* list = const_cast<std::vector<Entry>*>(cell(x, z));
+            assert(list && "BroadPhase: item missing from its cell");
+            auto at = std::find_if(list->begin(), list->end(), [id](const Entry& e) { return e.id == id; });
+            *at = list->back();
+            list->pop_back();
+            if (list->empty()) eraseCell(cells_.find(key(x, z)), x, z);
         }
 }
 
@@ -135,10 +135,11 @@ void BroadPhase::update(uint32_t id, const Bounds& b) {
     it.bounds = b;
     // Most moves stay within the same cells: nothing to relink.
     if (r.oversize == it.oversize && (r.oversize || (r.x0 == it.x0 && r.z0 == it.z0 && r.x1 == it.x1 && r.z1 == it.z1))) {
-        // The cells keep their copies of the bounds current.
+        // The cells keep their copies of the bounds current (found through
+        // the direct index where there is one: a moving car does this every step).
         for (int32_t x = it.x0; x <= it.x1; ++x)
             for (int32_t z = it.z0; z <= it.z1; ++z)
-                for (Entry& e : cells_.find(key(x, z))->second)
+                for (Entry& e : *const_cast<std::vector<Entry>*>(cell(x, z)))
                     if (e.id == id) {
                         e.bounds = b;
                         break;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -27,8 +28,16 @@ public:
     const Bounds& bounds(uint32_t id) const { return items_[id].bounds; }
     size_t size() const { return count_; }
     float cellSize() const { return cellSize_; }
+    // How many cells a query with these bounds walks (0 when it would scan every item).
+    int64_t cellsCovered(const Bounds& bounds) const {
+        const CellRange r = rangeOf(bounds);
+        return r.oversize ? 0 : (int64_t(r.x1) - r.x0 + 1) * (int64_t(r.z1) - r.z0 + 1);
+    }
 
     // Calls visit(id) once for every item whose bounds overlap `bounds` (touching counts).
+    // A visit that also takes the item's bounds, visit(id, bounds), gets them
+    // from the copy the query tested, so it can sort candidates without
+    // reaching into its own records.
     template <class Visit>
     void query(const Bounds& bounds, Visit&& visit) const;
 
@@ -102,14 +111,20 @@ private:
 
 template <class Visit>
 void BroadPhase::query(const Bounds& b, Visit&& visit) const {
+    auto call = [&visit](uint32_t id, const Bounds& at) {
+        if constexpr (std::is_invocable_v<Visit&, uint32_t, const Bounds&>)
+            visit(id, at);
+        else
+            visit(id);
+    };
     for (uint32_t id : oversize_)
-        if (items_[id].bounds.overlaps(b)) visit(id);
+        if (items_[id].bounds.overlaps(b)) call(id, items_[id].bounds);
     const CellRange r = rangeOf(b);
     if (r.oversize) {
         // A query wider than the grid's reach: test every item once.
         for (uint32_t id = 0; id < items_.size(); ++id) {
             const Item& it = items_[id];
-            if (it.present && !it.oversize && it.bounds.overlaps(b)) visit(id);
+            if (it.present && !it.oversize && it.bounds.overlaps(b)) call(id, it.bounds);
         }
         return;
     }
@@ -126,7 +141,7 @@ void BroadPhase::query(const Bounds& b, Visit&& visit) const {
                 const bool first = (e.firstColumn | queryColumn) & (e.firstRow | queryRow);
                 const bool overlap = (o.min.x <= b.max.x) & (b.min.x <= o.max.x) & (o.min.y <= b.max.y) &
                                      (b.min.y <= o.max.y) & (o.min.z <= b.max.z) & (b.min.z <= o.max.z);
-                if (first & overlap) visit(e.id);
+                if (first & overlap) call(e.id, o);
             }
         }
 }

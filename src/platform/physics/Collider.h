@@ -15,9 +15,18 @@ class PhysicsWorld;
 class Rigidbody;
 
 class Collider : public Component {
+    // The physics world's, placed first so that the fields its per-step check
+    // reads (the trigger flag, `center`, then each type's size fields right
+    // after) sit together, mostly within one cache line.
+    friend class PhysicsWorld;
+    PhysicsWorld* physics_ = nullptr;
+    const float* sizeFields_;
+    int slot_ = -1; // index in the physics world while registered
+    uint8_t sizeCount_;
+
 public:
-    glm::vec3 center{0.0f}; // in the object's own axes, before its scale
     bool isTrigger = false;
+    glm::vec3 center{0.0f}; // in the object's own axes, before its scale
 
     // Shared fields of every collider type; each type's declare() calls this.
     template <class T>
@@ -49,12 +58,6 @@ protected:
     // compares them in place rather than through a virtual call.
     Collider(const float* sizeFields, int sizeCount) : sizeFields_(sizeFields), sizeCount_(uint8_t(sizeCount)) {}
 
-private:
-    friend class PhysicsWorld;
-    PhysicsWorld* physics_ = nullptr;
-    int slot_ = -1; // index in the physics world while registered
-    const float* sizeFields_;
-    uint8_t sizeCount_;
 };
 
 } // namespace lw

@@ -48,6 +48,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (e.collider) {
             e.collider->physics_ = nullptr;
             e.collider->slot_ = -1;
+            const_cast<Transform*>(e.transform)->setWatcher(nullptr);
         }
 }
 
@@ -83,15 +84,17 @@ void PhysicsWorld::addCollider(Collider& c) {
     e.collider = &c;
     e.serial = c.handle().serial;
     e.trigger = c.isTrigger;
+    e.transform = &c.object().transform();
     Watch& w = watch_[slot];
     w = Watch{};
     w.collider = &c;
-    w.transform = &c.object().transform();
     w.sizeFields = c.sizeFields_;
     w.sizeCount = c.sizeCount_;
     w.trigger = c.isTrigger;
+    pending_.push_back(slot); // (look is set: a new record)
     c.slot_ = int(slot);
-    refresh(slot);
+    watchTransform(slot);
+    refresh(slot); // reads the stamp: from here on the transform reports its changes
     grid_.insert(slot, e.shape.bounds);
     freshSlots_.push_back(slot);
     ++colliderCount_;
@@ -106,9 +109,11 @@ void PhysicsWorld::removeCollider(Collider& c) {
     for (uint32_t p : e.partners) eraseValue(entries_[p].partners, slot);
     e.partners.clear();
     grid_.remove(slot);
+    unwatchTransform(slot);
     e.collider = nullptr;
     e.body = nullptr;
-    watch_[slot] = Watch{};
+    e.transform = nullptr;
+    watch_[slot] = Watch{}; // (a stale place on the pending list finds no collider)
     freeSlots_.push_back(slot);
     c.slot_ = -1;
     --colliderCount_;
@@ -133,10 +138,50 @@ void PhysicsWorld::markBodiesStale(const Object& root) {
             if (auto* col = dynamic_cast<Collider*>(c.get()))
                 if (col->slot_ >= 0) {
                     entries_[size_t(col->slot_)].bodyStale = true;
-                    watch_[size_t(col->slot_)].look = true;
+                    lookAt(uint32_t(col->slot_));
                 }
         for (const Object* child : o->children()) stack.push_back(child);
     }
+}
+
+// The colliders on one object form a list through their entries, headed by
+// the slot the object's transform passes back when it changes.
+void PhysicsWorld::watchTransform(uint32_t slot) {
+    Entry& e = entries_[slot];
+    Transform& t = const_cast<Transform&>(*e.transform);
+    assert((!t.watcher() || t.watcher() == this) && "PhysicsWorld: transform watched by something else");
+    e.nextOnTransform = t.watcher() == this ? t.watchTag() : noSlot;
+    t.setWatcher(this, slot);
+}
+
+void PhysicsWorld::unwatchTransform(uint32_t slot) {
+    Entry& e = entries_[slot];
+    Transform& t = const_cast<Transform&>(*e.transform);
+    if (t.watcher() != this) return;
+    if (t.watchTag() == slot) {
+        if (e.nextOnTransform == noSlot)
+            t.setWatcher(nullptr);
+        else
+            t.setWatcher(this, e.nextOnTransform);
+    } else {
+        for (uint32_t s = t.watchTag(); s != noSlot; s = entries_[s].nextOnTransform)
+            if (entries_[s].nextOnTransform == slot) {
+                entries_[s].nextOnTransform = e.nextOnTransform;
+                break;
+            }
+    }
+    e.nextOnTransform = noSlot;
+}
+
+void PhysicsWorld::lookAt(uint32_t slot) {
+    Watch& w = watch_[slot];
+    if (w.look) return;
+    w.look = true;
+    pending_.push_back(slot);
+}
+
+void PhysicsWorld::placementChanged(Transform&, uint32_t slot) {
+    for (uint32_t s = slot; s != noSlot; s = entries_[s].nextOnTransform) lookAt(s);
 }
 
 // ---- the step ---------------------------------------------------------------------
@@ -151,41 +196,56 @@ inline bool sameSize(const float* fields, const float* copy, uint8_t count) {
 bool PhysicsWorld::unchanged(const Entry& e, const Watch& w) const {
     if (e.fresh) return false;
     const Collider& c = *w.collider;
-    return w.transform->worldStamp() == w.stamp && same(c.center, w.center) &&
+    return e.transform->worldStamp() == e.stamp && same(c.center, w.center) &&
            sameSize(w.sizeFields, w.size, w.sizeCount);
 }
 
-// The check of every collider, the one part of the step whose cost grows with
-// the whole track. It is kept apart and small, with everything it calls made
-// inline: the size-optimized browser build would otherwise make several calls
-// per collider. Natively the next records' colliders and transforms are asked
-// for ahead, as each record points elsewhere in memory.
+// The check of every collider's own fields, the one part of the step whose
+// cost grows with the whole track (moves come from the transforms). It is
+// kept apart and small, with everything it calls made inline: the
+// size-optimized browser build would otherwise make several calls per
+// collider. Natively the colliders a few records ahead are asked for early,
+// as each record points elsewhere in memory. Slots already marked are left
+// to the pending list.
 #if defined(__GNUC__) || defined(__clang__)
 [[gnu::flatten]]
 #endif
-size_t PhysicsWorld::findLooks(uint32_t* out) const {
+size_t PhysicsWorld::findResized(uint32_t* out) const {
     const size_t count = watch_.size();
     const Watch* w = watch_.data();
     size_t found = 0;
     for (size_t i = 0; i < count; ++i) {
         const Watch& x = w[i];
 #if (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
-        constexpr size_t ahead = 24;
+        constexpr size_t ahead = 16;
         if (i + ahead < count && w[i + ahead].collider) {
-            __builtin_prefetch(&w[i + ahead].collider->center);
-            __builtin_prefetch(reinterpret_cast<const char*>(w[i + ahead].transform) + sizeof(Transform) - 1);
+            // The trigger flag starts the fields; the last size field ends them.
+            __builtin_prefetch(&w[i + ahead].collider->isTrigger);
+            __builtin_prefetch(w[i + ahead].sizeFields + 2);
         }
 #endif
-        if (!x.collider) continue;
+        if (!x.collider | x.look) continue;
         const Collider& c = *x.collider;
         // One test of all the fields, without a branch for each.
-        const unsigned still = unsigned(!x.look) & unsigned(x.transform->worldStamp() == x.stamp) &
-                               unsigned(c.isTrigger == x.trigger) & unsigned(c.center.x == x.center.x) &
+        const unsigned still = unsigned(c.isTrigger == x.trigger) & unsigned(c.center.x == x.center.x) &
                                unsigned(c.center.y == x.center.y) & unsigned(c.center.z == x.center.z) &
                                unsigned(sameSize(x.sizeFields, x.size, x.sizeCount));
         if (!still) out[found++] = uint32_t(i);
     }
     return found;
+}
+
+// This step's list: what was marked since the last one (moved transforms,
+// new colliders, bodies to look up again) and what the field check finds, in
+// slot order, the order the step has always taken them in.
+void PhysicsWorld::collectLooks() {
+    looks_.resize(watch_.size());
+    const size_t resized = findResized(looks_.data());
+    looks_.resize(resized);
+    for (uint32_t slot : pending_)
+        if (watch_[slot].collider && watch_[slot].look) looks_.push_back(slot);
+    pending_.clear();
+    sortUnique(looks_);
 }
 
 bool PhysicsWorld::refresh(uint32_t slot, Motion* motion) {
@@ -215,7 +275,7 @@ bool PhysicsWorld::refresh(uint32_t slot, Motion* motion) {
         e.bodyStale = true;
         w.look = true;
     }
-    w.stamp = t.worldStamp();
+    e.stamp = t.worldStamp();
     // A fresh entry has no shape yet; otherwise values set again unchanged move nothing.
     if (!e.fresh && same(p, pl.position) && same(q, pl.rotation) && same(s, pl.scale) && same(c.center, w.center) &&
         sameSize(w.sizeFields, w.size, w.sizeCount))
@@ -253,10 +313,8 @@ void PhysicsWorld::beforeComponents(World& world) {
     const float reach = dt > 0 ? maxSweepSpeed * dt : 0.0f;
     const float reach2 = reach * reach;
     Motion motion;
-    looks_.resize(watch_.size());
-    const size_t looks = findLooks(looks_.data());
-    for (size_t n = 0; n < looks; ++n) {
-        const uint32_t i = looks_[n];
+    collectLooks();
+    for (const uint32_t i : looks_) {
         Entry& e = entries_[i];
         Watch& w = watch_[i];
         const bool placed = !e.fresh;
@@ -317,7 +375,10 @@ void PhysicsWorld::addSweptContact(uint32_t a, const glm::vec3& motionA, uint32_
     const Entry& eb = entries_[b];
     PairKey k = key(a, b);
     k.stays = ea.shape.overlaps(eb.shape);
-    if (std::binary_search(ended_.begin(), ended_.end(), k)) {
+    // (Searched in the mover's own list, short, not in the other's, which
+    // may be a road slab's.)
+    const std::vector<uint32_t>& before = ea.partners;
+    if (std::find(before.begin(), before.end(), b) != before.end()) {
         // A contact from the last step: it goes on or it is over, and either
         // way nothing is delivered, so the way between does not matter.
         if (k.stays) begun_.push_back(k);
@@ -327,20 +388,21 @@ void PhysicsWorld::addSweptContact(uint32_t a, const glm::vec3& motionA, uint32_
         begun_.push_back(k); // (a pair touching only within rounding at the end begins at 1)
 }
 
+// Whether the two were in contact after the last step: while a step finds
+// its contacts, the partner lists still hold the last step's (the shorter of
+// the two is searched: a road slab may hold many).
+bool PhysicsWorld::wasContact(uint32_t a, uint32_t b) const {
+    const std::vector<uint32_t>& pa = entries_[a].partners;
+    const std::vector<uint32_t>& pb = entries_[b].partners;
+    return pa.size() <= pb.size() ? std::find(pa.begin(), pa.end(), b) != pa.end()
+                                  : std::find(pb.begin(), pb.end(), a) != pb.end();
+}
+
 void PhysicsWorld::updateContacts() {
-    // Every contact with a changed collider is dropped and found again; contacts
-    // between two unchanged colliders stand as they were.
-    ended_.clear();
+    // Every contact with a changed collider is found again, then its old ones
+    // are dropped and the ones found linked; contacts between two unchanged
+    // colliders stand as they were.
     begun_.clear();
-    for (uint32_t i : changed_) {
-        Entry& e = entries_[i];
-        for (uint32_t p : e.partners) {
-            ended_.push_back(key(i, p));
-            eraseValue(entries_[p].partners, i);
-        }
-        e.partners.clear();
-    }
-    sortUnique(ended_);
     // Changed colliders that were not swept meet what overlaps them now. Pairs
     // with a swept collider are left to its own search below.
     for (uint32_t i : changed_) {
@@ -353,35 +415,75 @@ void PhysicsWorld::updateContacts() {
         });
     }
     // A swept collider meets whatever lies within the bounds of its whole path
-    // and touched it on the way...
+    // and touched it on the way. The parts of one body (a car's box and its
+    // side and rear triggers, next to each other in slot order) mostly cover
+    // the same cells, so they ask the grid once, with their paths together,
+    // where that walks no more cells than asking one by one; each part then
+    // takes the candidates within its own path, the same ones its own query
+    // would have found...
     const glm::vec3 still(0.0f);
-    for (uint32_t i : sweeps_) {
-        const Entry& e = entries_[i];
-        grid_.query(e.reach, [&](uint32_t j) {
-            if (j == i) return;
-            const Entry& o = entries_[j];
-            if (!o.swept && canTrigger(e, o)) addSweptContact(i, e.motion, j, still);
-        });
+    for (size_t a = 0; a < sweeps_.size();) {
+        const Rigidbody* body = entries_[sweeps_[a]].body;
+        Bounds together = entries_[sweeps_[a]].reach;
+        size_t b = a + 1;
+        for (; b < sweeps_.size() && entries_[sweeps_[b]].body == body; ++b) {
+            const Bounds& r = entries_[sweeps_[b]].reach;
+            together = {glm::min(together.min, r.min), glm::max(together.max, r.max)};
+        }
+        // (Each part walks one cell at least, so no more cells than parts is
+        // always worth it; only a wider spread is counted out.)
+        const int64_t joined = b - a > 1 ? grid_.cellsCovered(together) : 0;
+        auto apart = [&] {
+            int64_t cells = 0;
+            for (size_t k = a; k < b; ++k) cells += grid_.cellsCovered(entries_[sweeps_[k]].reach);
+            return cells;
+        };
+        if (joined > 0 && (joined <= int64_t(b - a) || joined <= apart())) {
+            grid_.query(together, [&](uint32_t j, const Bounds& at) {
+                const Entry& o = entries_[j];
+                if (o.swept) return; // (the body's own parts among them)
+                for (size_t k = a; k < b; ++k) {
+                    const uint32_t i = sweeps_[k];
+                    const Entry& e = entries_[i];
+                    if (e.reach.overlaps(at) && canTrigger(e, o)) addSweptContact(i, e.motion, j, still);
+                }
+            });
+        } else {
+            for (size_t k = a; k < b; ++k) {
+                const uint32_t i = sweeps_[k];
+                const Entry& e = entries_[i];
+                grid_.query(e.reach, [&](uint32_t j) {
+                    if (j == i) return;
+                    const Entry& o = entries_[j];
+                    if (!o.swept && canTrigger(e, o)) addSweptContact(i, e.motion, j, still);
+                });
+            }
+        }
+        a = b;
     }
     // ...and two swept colliders are followed together.
     if (sweeps_.size() > 1) sweepMoversTogether();
     for (uint32_t i : sweeps_) entries_[i].swept = false;
 
     sortUnique(begun_);
+    // New contacts: found now, not there before (every pair found has a
+    // changed collider, whose old contacts are still linked).
+    toDeliver_.clear();
+    bool swept = false;
+    for (const PairKey& c : begun_) {
+        if (wasContact(c.low, c.high)) continue;
+        toDeliver_.push_back(c);
+        swept |= c.entry < 1.0f;
+    }
+    for (uint32_t i : changed_) {
+        Entry& e = entries_[i];
+        for (uint32_t p : e.partners) eraseValue(entries_[p].partners, i);
+        e.partners.clear();
+    }
     for (const PairKey& c : begun_) {
         if (!c.stays) continue; // swept through and out: met, but not a contact afterwards
         entries_[c.low].partners.push_back(c.high);
         entries_[c.high].partners.push_back(c.low);
-    }
-    // New contacts: found now, not there before.
-    toDeliver_.clear();
-    size_t k = 0;
-    bool swept = false;
-    for (const PairKey& c : begun_) {
-        while (k < ended_.size() && ended_[k] < c) ++k;
-        if (k < ended_.size() && ended_[k] == c) continue;
-        toDeliver_.push_back(c);
-        swept |= c.entry < 1.0f;
     }
     // In the order they began along the step, then in creation order: sort
     // keys pack the entry (rounded down to a fine step, which keeps the order)
@@ -438,12 +540,11 @@ void PhysicsWorld::sweepMoversTogether() {
 
 void PhysicsWorld::deliver() {
     if (toDeliver_.empty()) return;
-    struct Delivery {
-        Handle a, b;         // the colliders, lower creation serial first
-        Handle bodyA, bodyB; // the bodies' objects when they sit on an ancestor
-    };
+    // The list is the scratch kept between steps (taken out while in use, so
+    // a receiver that somehow steps the world again cannot pull it away).
     std::vector<Delivery> list;
-    list.reserve(toDeliver_.size());
+    list.swap(deliveries_);
+    list.clear();
     auto bodyObject = [&](const Entry& e) {
         return e.body && &e.body->object() != &e.collider->object() ? e.body->object().handle() : Handle{};
     };
@@ -468,6 +569,7 @@ void PhysicsWorld::deliver() {
             if (Object* target = world_.resolve(targets[i])) world_.deliverTriggerEnter(*target, *other);
         }
     }
+    deliveries_.swap(list);
 }
 
 // ---- queries ----------------------------------------------------------------------

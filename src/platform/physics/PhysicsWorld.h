@@ -18,11 +18,14 @@
 //
 // Contacts are found incrementally: only colliders whose placement, size,
 // trigger flag or body changed since the last step are tested again, and the
-// broadphase grid is only touched for them, so a still track costs one cheap
-// placement check per collider and step.
+// broadphase grid is only touched for them. Moves are reported by the
+// transforms themselves, so a still track costs one cheap check of each
+// collider's own fields per step.
 //
 // Queries (ray, line, overlap) see collider placements as of the last physics
 // step, plus colliders enabled since then at their current placement.
+#include "platform/core/Handle.h"
+#include "platform/core/Transform.h"
 #include "platform/core/WorldService.h"
 #include "platform/physics/BroadPhase.h"
 #include "platform/physics/ColliderShape.h"
@@ -40,10 +43,9 @@ namespace lw {
 class Collider;
 class Object;
 class Rigidbody;
-class Transform;
 class World;
 
-class PhysicsWorld : public WorldService {
+class PhysicsWorld : public WorldService, private Transform::Watcher {
 public:
     static constexpr float infinity = std::numeric_limits<float>::infinity();
     static constexpr uint32_t allLayers = 0xFFFFFFFFu;
@@ -108,28 +110,30 @@ private:
         bool bodyStale = true;  // body must be looked up again
         bool swept = false;     // this step: moved along a path the contact test follows
         Rigidbody* body = nullptr;
+        const Transform* transform = nullptr;
+        uint64_t stamp = 0; // the transform's world stamp when the shape was last checked
+        uint32_t nextOnTransform = noSlot; // another collider on the same object
         Bounds reach;           // while swept: its bounds at the start and the end of the step, together
         glm::vec3 motion{0.0f}; // while swept: how far it went
         ColliderShape shape;
         std::vector<uint32_t> partners; // slots it is in trigger contact with
     };
     // What the per-step check of a collider reads, one record per slot in a
-    // list of its own, so that a still track costs a walk along this list and
-    // two reads elsewhere per collider: its transform's world stamp, which
-    // says in O(1) whether the placement may have moved (own or any
-    // ancestor's change, a new parent), and its own `center`, trigger flag and
-    // size fields, plain fields that are compared.
+    // list of its own. Moves need no check: the transforms say when they
+    // change (Transform::Watcher), and the step takes up just those. What
+    // the check compares are the collider's own plain fields, `center`, the
+    // trigger flag and the size fields, which game code may set at any time:
+    // a walk along this list and one read of the collider each.
     struct Watch {
         const Collider* collider = nullptr; // null: free slot
-        const Transform* transform = nullptr;
         const float* sizeFields = nullptr; // the collider's own, read in place
-        uint64_t stamp = 0;
         glm::vec3 center{0.0f};
         float size[3] = {0.0f, 0.0f, 0.0f};
         uint8_t sizeCount = 0;
         bool trigger = false;
-        bool look = true; // taken up by the next step whatever the check says (fresh, body stale)
+        bool look = true; // on the list the next step takes up (fresh, moved, body stale)
     };
+    static constexpr uint32_t noSlot = 0xFFFFFFFFu;
     // The composed placement a shape was built from, kept so that a re-set to
     // the same values is no move.
     struct Placement {
@@ -155,6 +159,12 @@ private:
         }
     };
 
+    // A contact to deliver, looked up again by handle before each call.
+    struct Delivery {
+        Handle a, b;         // the colliders, lower creation serial first
+        Handle bodyA, bodyB; // the bodies' objects when they sit on an ancestor
+    };
+
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
     void addBody(Rigidbody& b);
@@ -165,10 +175,16 @@ private:
     // `motion`, a rebuilt shape that had a placement before tells how it moved.
     bool refresh(uint32_t slot, Motion* motion = nullptr);
     bool unchanged(const Entry& e, const Watch& w) const;
-    size_t findLooks(uint32_t* out) const;
+    size_t findResized(uint32_t* out) const;
+    void collectLooks();
+    void lookAt(uint32_t slot);
+    void placementChanged(Transform& t, uint32_t slot) override;
+    void watchTransform(uint32_t slot);
+    void unwatchTransform(uint32_t slot);
     void placeFreshColliders();
     PairKey key(uint32_t a, uint32_t b) const;
     bool canTrigger(const Entry& a, const Entry& b) const;
+    bool wasContact(uint32_t a, uint32_t b) const;
     void updateContacts();
     void addSweptContact(uint32_t a, const glm::vec3& motionA, uint32_t b, const glm::vec3& motionB);
     void sweepMoversTogether();
@@ -184,11 +200,13 @@ private:
     size_t colliderCount_ = 0;
     std::vector<Rigidbody*> bodies_;   // in enable order
     // Scratch kept between steps to avoid allocations.
-    std::vector<uint32_t> looks_; // slots the check picked out
+    std::vector<uint32_t> pending_; // slots marked to look at (look set), in any order, since the last step
+    std::vector<uint32_t> looks_;   // this step's: the pending ones and those the check picked out, in slot order
     std::vector<uint32_t> order_; // sort keys of the swept colliders
     std::vector<uint32_t> changed_;
     std::vector<uint32_t> sweeps_; // slots swept this step
-    std::vector<PairKey> ended_, begun_, toDeliver_;
+    std::vector<PairKey> begun_, toDeliver_;
+    std::vector<Delivery> deliveries_;
     uint64_t steps_ = 0; // steps done: Rigidbody::markTeleported marks the next one
 };
 

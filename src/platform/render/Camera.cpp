@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include "platform/core/FieldTraits.h"
+#include "platform/core/InsertionSort.h"
 #include "platform/core/LiveList.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -43,7 +44,7 @@ Camera* Camera::main(const World& world) {
 
 std::vector<Camera*> Camera::allEnabled(const World& world) {
     std::vector<Camera*> out = LiveList<Camera>::of(world);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    insertionSort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 

@@ -3,33 +3,63 @@
 #include "platform/core/FieldTraits.h"
 
 #include <algorithm>
-#include <vector>
+#include <functional>
+#include <unordered_map>
 
 namespace lw {
 
 namespace {
-// Live shared materials. Few distinct ones exist (a few dozen), so a list
-// searched by value is enough; dead entries are dropped as they are met.
-std::vector<std::weak_ptr<Material>>& pool() {
-    static std::vector<std::weak_ptr<Material>> p;
+// A hash consistent with Material's ==: equal floats hash alike (0 and -0
+// both hash as 0); a NaN equals nothing, so wherever it hashes it is never
+// found and gets a material of its own, as == says.
+size_t hashFloat(float f) { return f == 0.0f ? 0 : std::hash<float>{}(f); }
+
+struct MaterialHash {
+    size_t operator()(const Material& m) const {
+        size_t h = std::hash<std::string>{}(m.texture);
+        for (float f : {m.color.r, m.color.g, m.color.b, m.color.a, m.mainTextureOffset.x, m.mainTextureOffset.y,
+                        m.mainTextureScale.x, m.mainTextureScale.y})
+            h = h * 1000003u ^ hashFloat(f);
+        return h * 1000003u ^ size_t(m.shader);
+    }
+};
+
+// Live shared materials by value. Every renderer of every scene load interns
+// its materials, so this is looked up by hash, not searched (a material
+// changed through shared() is checked against its key when next met); an entry whose
+// material has gone stays until its value is asked for again or the next
+// sweep, which runs when the pool has doubled since the last one (so the dead
+// never outnumber the live for long, at a constant cost per intern).
+struct Pool {
+    std::unordered_map<Material, std::weak_ptr<Material>, MaterialHash> live;
+    size_t sweepAt = 64;
+};
+
+Pool& pool() {
+    static Pool p;
     return p;
 }
 } // namespace
 
 std::shared_ptr<Material> MaterialSlot::intern(const Material& m) {
-    auto& p = pool();
-    std::shared_ptr<Material> found;
-    p.erase(std::remove_if(p.begin(), p.end(),
-                           [&](const std::weak_ptr<Material>& w) {
-                               auto s = w.lock();
-                               if (!s) return true;
-                               if (!found && *s == m) found = std::move(s);
-                               return false;
-                           }),
-            p.end());
-    if (found) return found;
+    Pool& p = pool();
+    auto it = p.live.try_emplace(m).first;
+    if (auto s = it->second.lock()) {
+        if (*s == m) return s;
+        // Changed through shared() since it was pooled: it stands under its
+        // value now (where no other has that value), and m gets its own, as
+        // when the pool was searched by the materials' values.
+        const Material now = *s;
+        p.live.erase(it);
+        p.live.try_emplace(now, s);
+        it = p.live.try_emplace(m).first;
+    }
     auto made = std::make_shared<Material>(m);
-    p.push_back(made);
+    it->second = made;
+    if (p.live.size() >= p.sweepAt) {
+        std::erase_if(p.live, [](const auto& e) { return e.second.expired(); });
+        p.sweepAt = std::max<size_t>(64, 2 * p.live.size());
+    }
     return made;
 }
 

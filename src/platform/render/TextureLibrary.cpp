@@ -153,15 +153,13 @@ void TextureLibrary::loadContent() {
     contentLoaded_ = true;
     const Content* content = world_.content();
     if (!content || content->folder().empty()) return;
-    const std::vector<std::string> files = content->listFiles("textures", ".json", false);
-    for (const auto& f : files) {
-        const std::string rel = "textures/" + f;
-        std::string text, error;
-        if (!content->readFile(rel, &text, &error)) {
-            Log::error("texture", error);
+    // Parsed once for the bundle: each new world only makes its entries.
+    for (const Content::JsonFile& f : content->jsonFiles("textures")) {
+        if (!f.json) {
+            Log::error("texture", f.error);
             continue;
         }
-        addRecipes(rel, text);
+        addRecipeEntries(f.path, *f.json);
     }
 }
 
@@ -173,12 +171,16 @@ bool TextureLibrary::addRecipes(const std::string& file, std::string_view text) 
         Log::error("texture", error);
         return false;
     }
-    if (!json->is_object()) {
+    return addRecipeEntries(file, *json);
+}
+
+bool TextureLibrary::addRecipeEntries(const std::string& file, const nlohmann::json& json) {
+    if (!json.is_object()) {
         Log::error("texture", file + ": expected an object of named recipes {\"Name\": {\"kind\": ...}}");
         return false;
     }
     bool ok = true;
-    for (auto it = json->begin(); it != json->end(); ++it) {
+    for (auto it = json.begin(); it != json.end(); ++it) {
         const std::string& name = it.key();
         if (name == "comment" || name.rfind("//", 0) == 0) continue;
         if (auto existing = entries_.find(name); existing != entries_.end()) {

@@ -105,6 +105,7 @@ private:
         std::unique_ptr<Texture> baked;
     };
     void loadContent();
+    bool addRecipeEntries(const std::string& file, const nlohmann::json& json);
     Entry* entry(std::string_view name);
 
     void namesIn(const nlohmann::json& value, bool inTemplate, bool startsHidden);

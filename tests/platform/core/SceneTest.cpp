@@ -2,6 +2,7 @@
 
 #include "platform/core/Dump.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/SceneDesc.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,60 @@ TEST_F(Scenes, DumpListsObjectsAndDeclaredFields) {
     EXPECT_EQ(holder["fields"]["prefab"], "Car");
     EXPECT_EQ(holder["fields"]["records"][1]["length"], 4.5);
     EXPECT_EQ(lw::dumpWorldText(*world), lw::dumpWorldText(*world));
+}
+
+// A scene is decoded once and shared by its loads; the bundle keeps only the
+// last few, and a changed text is read anew.
+TEST_F(Scenes, DecodedScenesAreSharedBoundedAndReplacedWithTheirText) {
+    std::string error;
+    const auto first = content->scene("First", &error);
+    ASSERT_TRUE(first) << error;
+    ASSERT_TRUE(world->loadSceneNow("First", &error)) << error;
+    EXPECT_EQ(content->scene("First", &error), first) << "the load used the decoded scene, not a copy";
+
+    // More scenes than are kept: the oldest is decoded again when next asked
+    // for, and what a load still holds stays whole.
+    for (size_t i = 0; i < lw::Content::sceneCacheSize; ++i)
+        content->addSceneText("Extra" + std::to_string(i), R"({"objects": [{"name": "E"}]})");
+    for (size_t i = 0; i < lw::Content::sceneCacheSize; ++i) ASSERT_TRUE(content->scene("Extra" + std::to_string(i), &error));
+    const auto again = content->scene("First", &error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_NE(again, first);
+    ASSERT_EQ(first->objects.size(), 2u);
+    EXPECT_EQ(first->objects[1].name, "Old");
+
+    content->addSceneText("First", R"({"objects": [{"name": "Changed", "components": [{"type": "Probe"}]}]})");
+    ASSERT_TRUE(world->loadSceneNow("First", &error)) << error;
+    EXPECT_TRUE(world->find("Changed"));
+    EXPECT_FALSE(world->find("Old"));
+
+    EXPECT_FALSE(content->scene("Nowhere", &error));
+    EXPECT_NE(error.find("no scene named \"Nowhere\""), std::string::npos) << error;
+}
+
+// Decoding ahead takes one step for the scene and one a template (those the
+// templates name too), creates nothing, and the load then builds the same.
+TEST_F(Scenes, PreparingASceneDecodesItAndItsTemplatesAStepAtATime) {
+    content->addTemplateText("Car", R"({"name": "Car", "children": [{"name": "Wheel", "template": "Hub"}]})");
+    content->addTemplateText("Hub", R"({"name": "Hub", "components": [{"type": "Probe", "label": "hub"}]})");
+    content->addSceneText("Road", R"({"objects": [{"name": "A", "template": "Car"}, {"name": "B", "template": "Car"},
+        {"name": "Sign", "children": [{"name": "Post", "template": "Hub"}]}]})");
+    const size_t objectsBefore = world->objectCount();
+    int steps = 1;
+    while (content->prepareScene("Road")) ++steps;
+    EXPECT_EQ(steps, 3) << "the scene, Car, then Hub (named by Car and by the scene, decoded once)";
+    EXPECT_EQ(world->objectCount(), objectsBefore);
+    EXPECT_FALSE(content->prepareScene("Road")) << "nothing left to do for the same scene";
+
+    std::string error;
+    const auto prepared = content->scene("Road", &error);
+    ASSERT_TRUE(world->loadSceneNow("Road", &error)) << error;
+    EXPECT_EQ(content->scene("Road", &error), prepared);
+    EXPECT_TRUE(world->find("A/Wheel"));
+    EXPECT_TRUE(world->find("Sign/Post"));
+
+    // A scene that cannot be read has nothing to prepare; its load reports it.
+    EXPECT_FALSE(content->prepareScene("Nowhere"));
 }
 
 TEST(ContentPaths, RefusesNamesThatLeaveTheBundle) {

@@ -279,6 +279,17 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"AncestorReparented", [](lw::World&, Chain& c) { c.level[2]->setParent(c.elsewhere, false); },
                  {50, 0, 8}},
         MoveCase{"OwnCentreChanges", [](lw::World&, Chain& c) { c.leaf->center = {0, 0, 15}; }, {0, 0, 25}},
+        MoveCase{"OtherCollidersOnItsObjectSwitchedOff",
+                 [](lw::World&, Chain& c) {
+                     // Three colliders share the leaf's transform; the middle
+                     // one, then the newest, leave before the move.
+                     auto* older = c.leaf->object().add<lw::BoxCollider>();
+                     auto* newer = c.leaf->object().add<lw::BoxCollider>();
+                     older->setEnabled(false);
+                     newer->setEnabled(false);
+                     c.level[3]->transform().setLocalPosition({20, 0, 2});
+                 },
+                 {20, 0, 10}},
         MoveCase{"DestroyedAndMadeAgain",
                  [](lw::World& w, Chain& c) {
                      // Switched off first, so its slot is free for the new one at once.
@@ -289,6 +300,49 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {0, 0, 32}}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+// A collider's own fields set from code between steps, nothing moving: the
+// next step sees the new shape.
+struct FieldCase {
+    const char* name;
+    std::function<void(lw::Collider&)> change;
+};
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+class FieldChange : public Triggers, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(FieldChange, NextStepSeesTheNewShape) {
+    // A car part that is no trigger, 3 units short of a zone and touching a
+    // wall (no pair while neither is a trigger).
+    lw::Object* part = w.createObject("Part");
+    part->add<TriggerLog>();
+    addKinematicBody(part);
+    lw::Collider* c = std::string(GetParam().name) == "SphereRadiusGrows"
+                          ? static_cast<lw::Collider*>(part->add<lw::SphereCollider>())
+                          : part->add<lw::BoxCollider>();
+    if (auto* ball = dynamic_cast<lw::SphereCollider*>(c)) ball->radius = 0.5f;
+    addBox(w, "Zone", {0, 0, 4}, glm::vec3(1), true);
+    addBox(w, "Wall", {0, 0, -1}, glm::vec3(1));
+    step(3);
+    ASSERT_EQ(TriggerLog::take(), Lines{});
+    GetParam().change(*c);
+    step();
+    Lines got = TriggerLog::take();
+    std::sort(got.begin(), got.end());
+    const bool wall = std::string(GetParam().name) == "TriggerSwitchedOn";
+    EXPECT_EQ(got, wall ? (Lines{"Part<-Wall", "Wall<-Part"}) : (Lines{"Part<-Zone", "Zone<-Part"}));
+    step(2);
+    EXPECT_EQ(TriggerLog::take(), Lines{}) << "one enter per overlap";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FieldChange,
+    ::testing::Values(FieldCase{"BoxSizeGrows", [](lw::Collider& c) { static_cast<lw::BoxCollider&>(c).size.z = 7.2f; }},
+                      FieldCase{"SphereRadiusGrows",
+                                [](lw::Collider& c) { static_cast<lw::SphereCollider&>(c).radius = 3.6f; }},
+                      FieldCase{"CentreShifts", [](lw::Collider& c) { c.center = {0, 0, 3.2f}; }},
+                      FieldCase{"TriggerSwitchedOn", [](lw::Collider& c) { c.isTrigger = true; }}),
+    [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
 
 // The incremental contact bookkeeping against a brute-force recount of every
 // pair, over random motion, switching and destruction. Pairs that a moving

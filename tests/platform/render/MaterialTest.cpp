@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace lw {
 namespace {
 
@@ -74,6 +76,58 @@ TEST_F(Materials, TintChangesThisRendererAndTheDumpShowsIt) {
     auto* bare = world->createObject("Bare")->add<MeshRenderer>();
     bare->setTint(Color(1, 0, 0));
     EXPECT_EQ(bare->materialCount(), 1) << "a renderer without materials gets one to tint";
+}
+
+// The pool hands out one material per value, as Material's == sees values:
+// 0 and -0 are equal, a NaN equals nothing. Materials that have gone make room
+// without disturbing the live ones.
+TEST(MaterialPool, OneSharedMaterialPerEqualValue) {
+    Material m;
+    m.texture = "Road";
+    const auto held = MaterialSlot::intern(m);
+    EXPECT_EQ(MaterialSlot::intern(m), held);
+
+    Material negativeZero = m;
+    negativeZero.mainTextureOffset = {-0.0f, 0.0f};
+    EXPECT_EQ(MaterialSlot::intern(negativeZero), held) << "-0 == 0";
+
+    Material other = m;
+    other.shader = ShaderKind::unlit;
+    EXPECT_NE(MaterialSlot::intern(other), held);
+
+    Material nan = m;
+    nan.color.a = std::numeric_limits<float>::quiet_NaN();
+    const auto n1 = MaterialSlot::intern(nan);
+    EXPECT_NE(MaterialSlot::intern(nan), n1) << "a NaN is equal to nothing, so never shared";
+
+    // Thousands of materials come and go (scene loads); the held one stays the one.
+    for (int i = 0; i < 5000; ++i) {
+        Material passing = m;
+        passing.color.r = float(i) / 5000.0f + 2.0f;
+        ASSERT_EQ(MaterialSlot::intern(passing)->color.r, passing.color.r);
+    }
+    EXPECT_EQ(MaterialSlot::intern(m), held);
+    {
+        Material once = m;
+        once.texture = "Once";
+        const auto p = MaterialSlot::intern(once);
+        EXPECT_EQ(MaterialSlot::intern(once), p);
+    }
+    Material once = m;
+    once.texture = "Once";
+    EXPECT_EQ(MaterialSlot::intern(once)->texture, "Once") << "a value whose material went is made again";
+
+    // A shared material changed in place no longer stands for the value it had.
+    Material plain = m;
+    plain.texture = "Changed";
+    const auto changed = MaterialSlot::intern(plain);
+    changed->color = Color(0, 1, 0);
+    const auto fresh = MaterialSlot::intern(plain);
+    EXPECT_NE(fresh, changed);
+    EXPECT_EQ(*fresh, plain);
+    Material green = plain;
+    green.color = Color(0, 1, 0);
+    EXPECT_EQ(MaterialSlot::intern(green), changed) << "it is found by the value it has now";
 }
 
 TEST_F(Materials, MissingMaterialIsReportedAndDefaulted) {

@@ -293,6 +293,39 @@ TEST(TextureRecipes, ATextureDrawnHalfBakedIsFinishedThen) {
     for (const Texture* t : lib.takeBakedAhead()) EXPECT_NE(t, drawn) << "handed over once, as drawn";
 }
 
+// The bundle's recipe files are read once for all the worlds made from it
+// (a headless run of many missions); each world still has every recipe, and
+// each reports a broken file.
+TEST(TextureRecipes, EveryWorldOfABundleHasItsRecipesAndItsErrors) {
+    std::string bytes = "LWPACK1\n", index, data;
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"build.json", R"({"scenes": ["Start"]})"},
+        {"layers.json", R"({"layers": ["Default"]})"},
+        {"textures/good.json", R"({"Good": {"kind": "solid", "size": [2, 2], "color": "#ff0000"}})"},
+        {"textures/bad.json", R"({"Bad": )"}};
+    const auto u32 = [](std::string& out, size_t v) {
+        for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xff);
+    };
+    u32(bytes, files.size());
+    for (const auto& [name, text] : files) {
+        u32(bytes, name.size());
+        u32(bytes, text.size());
+        bytes += name;
+        data += text;
+    }
+    std::string error;
+    auto content = Content::openPack("pack", bytes + data, &error);
+    ASSERT_TRUE(content) << error;
+    for (int round = 0; round < 2; ++round) {
+        World w(content.get());
+        LogCapture cap;
+        auto& lib = TextureLibrary::of(w);
+        EXPECT_TRUE(lib.has("Good")) << "world " << round;
+        EXPECT_EQ(lib.size("Good"), glm::ivec2(2, 2));
+        EXPECT_TRUE(cap.contains("textures/bad.json")) << "world " << round << ": " << cap.text();
+    }
+}
+
 TEST(TextureRecipes, ShippedRecipesAllBake) {
     std::string error;
     auto content = Content::open(LANEWAY_CONTENT_DIR, &error);
