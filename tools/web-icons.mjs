@@ -4,6 +4,7 @@
 // Everything important keeps to the middle 80 % circle, so the same picture
 // serves as a "maskable" icon that a phone crops to its own shape.
 //   node tools/web-icons.mjs OUT_DIR SIZE...      writes OUT_DIR/icon-SIZE.png
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { deflateSync } from 'node:zlib';
@@ -137,4 +138,18 @@ if (!out || sizes.length === 0 || sizes.some((s) => !(Number(s) >= 16 && Number(
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });
-for (const s of sizes) writeFileSync(path.join(out, `icon-${s}.png`), iconPng(Number(s)));
+// zopflipng (Debian's zopfli) finds a smaller deflate of the same pixels and
+// may pick a palette: a fifth off each icon, which a first visit downloads
+// after the first frame. Without it the icons stay as written.
+let squeeze = true;
+for (const s of sizes) {
+  const file = path.join(out, `icon-${s}.png`);
+  writeFileSync(file, iconPng(Number(s)));
+  if (!squeeze) continue;
+  try {
+    execFileSync('zopflipng', ['-y', '-m', file, file], { stdio: 'ignore' });
+  } catch (e) {
+    if (e.code !== 'ENOENT') throw new Error(`zopflipng failed on ${file}`);
+    squeeze = false;
+  }
+}

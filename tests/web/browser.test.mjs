@@ -206,6 +206,14 @@ describe('the game page on a phone', () => {
       for (const f of ['/manifest.webmanifest', '/icon-192.png', '/icon-180.png', '/sw.js'])
         assert.ok(!before.includes(f), `${f} waits for the first frame: ${before}`);
       assert.ok(!asked.some((r) => r.file === '/favicon.ico'), 'no request for /favicon.ico');
+      // The home-screen icons (squeezed by zopflipng at build time) are still pictures of their size.
+      const icons = await page.evaluate(() => Promise.all([180, 192, 512].map(async (size) => {
+        const img = new Image();
+        img.src = `/icon-${size}.png`;
+        await img.decode();
+        return [size, img.naturalWidth, img.naturalHeight];
+      })));
+      for (const [size, w, h] of icons) assert.deepEqual([w, h], [size, size], `icon-${size}.png`);
       const widths = await page.evaluate(() => window.barWidths);
       assert.ok(widths.length > 0 && widths.at(-1) === 100, `the bar reaches 100%: ${widths}`);
       assert.ok(widths.every((w, i) => i === 0 || w >= widths[i - 1]), `the bar only moves forward: ${widths}`);
