@@ -43,7 +43,8 @@ build: deps
 deps:
 	@tools/deps.sh native
 
-# The page alone: index.html, laneway.js, laneway.wasm, laneway.data, icons, sw.js in $(WEB_SITE).
+# The page alone: index.html (the script and the content pack inside it), laneway.wasm, icons, sw.js
+# and their zopfli gzip copies in $(WEB_SITE).
 web: web-configure
 	cmake --build $(WEB_BUILD) -j $(JOBS) --target web_site
 
