@@ -137,7 +137,8 @@ const journey = json('journey.json');
 row('the page\'s WebAssembly memory over the journey in Chromium (menu, garage, drive, garage, drive)',
     journey ? `${fmt(journey.peakMB, 1)} MB (heap top ${fmt(journey.heapTopMB, 1)} MB)` : 'n/a', '≤ 32 MB');
 row('the longest main-thread task after the first frame, the same journey',
-    journey ? `${journey.longestAfterFirstFrameMs} ms` : 'n/a', '≤ 50 ms');
+    // The browser reports only tasks of 50 ms and more: 0 means none reached it.
+    journey ? (journey.longestAfterFirstFrameMs > 0 ? `${journey.longestAfterFirstFrameMs} ms` : 'none of 50 ms or more') : 'n/a', '≤ 50 ms');
 
 const widths = [0, 1, 2].map((i) => Math.max(...rows.map((r) => r[i].length), ['what', 'figure', 'goal'][i].length));
 const line = (r) => '| ' + r.map((c, i) => c.padEnd(widths[i])).join(' | ') + ' |';
