@@ -20,6 +20,18 @@ int main() {
     using namespace laneway_bench;
     lw::Log::setQuiet(true);
     lw::JsonText::allow(); // it reads the content folder's JSON text, in wasm too
+    {
+        // One whole drive first, thrown away. A browser engine (node's V8
+        // too) starts WebAssembly in a quick baseline compile and moves each
+        // function to its optimizing compiler once it has run a while, in the
+        // background; the biggest functions of the frame (the physics step)
+        // arrive late in the first drive. What a player has after the first
+        // seconds is the optimized code, so that is what the figure times.
+        // Natively the pass is the same, so both figures are of a program
+        // that has driven once.
+        BusyMission warmUp(40.0f);
+        for (int i = 0; i < 120 + driveFrames; ++i) warmUp.world->frame(dt);
+    }
     BusyMission mission(40.0f);
     for (int i = 0; i < 120; ++i) mission.world->frame(dt); // warm up
     const auto start = std::chrono::steady_clock::now();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 namespace lw {
 
@@ -191,6 +192,11 @@ namespace {
 inline bool sameSize(const float* fields, const float* copy, uint8_t count) {
     return fields[0] == copy[0] && (count < 2 || (fields[1] == copy[1] && fields[2] == copy[2]));
 }
+inline uint32_t bitsOf(float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+}
 } // namespace
 
 bool PhysicsWorld::unchanged(const Entry& e, const Watch& w) const {
@@ -226,10 +232,19 @@ size_t PhysicsWorld::findResized(uint32_t* out) const {
 #endif
         if (!x.collider | x.look) continue;
         const Collider& c = *x.collider;
-        // One test of all the fields, without a branch for each.
-        const unsigned still = unsigned(c.isTrigger == x.trigger) & unsigned(c.center.x == x.center.x) &
-                               unsigned(c.center.y == x.center.y) & unsigned(c.center.z == x.center.z) &
-                               unsigned(sameSize(x.sizeFields, x.size, x.sizeCount));
+        // The fields' bits against the copy's, all at once: integer xors and
+        // one test, where a float comparison of each costs several
+        // instructions in WebAssembly (and nearly every collider is
+        // unchanged). Bits that differ go to the float test, which decides:
+        // -0 for 0 is no change. A NaN field set once is seen once, not again
+        // every step as its own bits stay the same.
+        const float* f = x.sizeFields;
+        uint32_t diff = (uint32_t(c.isTrigger) ^ uint32_t(x.trigger)) | (bitsOf(c.center.x) ^ bitsOf(x.center.x)) |
+                        (bitsOf(c.center.y) ^ bitsOf(x.center.y)) | (bitsOf(c.center.z) ^ bitsOf(x.center.z)) |
+                        (bitsOf(f[0]) ^ bitsOf(x.size[0]));
+        if (x.sizeCount >= 2) diff |= (bitsOf(f[1]) ^ bitsOf(x.size[1])) | (bitsOf(f[2]) ^ bitsOf(x.size[2]));
+        if (diff == 0) continue;
+        const bool still = c.isTrigger == x.trigger && same(c.center, x.center) && sameSize(f, x.size, x.sizeCount);
         if (!still) out[found++] = uint32_t(i);
     }
     return found;
