@@ -3,7 +3,8 @@
 // figures compare directly. Prints one JSON line:
 //   {"frameMs": 0.21, "frames": 3000, "heapMB": 18.0, "target": "wasm"}
 // heapMB is the WebAssembly memory size at the end (it only grows, so it is
-// the peak); natively it is malloc's bytes in use.
+// the peak); natively it is malloc's bytes in use (what the first, thrown-away
+// drive leaves cached counts too).
 #include "../BusyMission.h"
 #include "platform/core/JsonText.h"
 
