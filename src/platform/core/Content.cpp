@@ -1,4 +1,5 @@
 #include "platform/core/Content.h"
+#include "platform/core/SharedSort.h"
 
 #include "platform/core/BinaryJson.h"
 #include "platform/core/ComponentType.h"
@@ -556,7 +557,7 @@ std::vector<std::string> Content::listFiles(std::string_view folder, std::string
         if (rel.size() > extension.size() && std::string_view(rel).substr(rel.size() - extension.size()) == extension &&
             (recursive || rel.find('/') == std::string::npos))
             names.push_back(std::move(rel));
-    std::sort(names.begin(), names.end()); // the same order on every machine
+    sharedSort(names.begin(), names.end()); // the same order on every machine
     return names;
 }
 
