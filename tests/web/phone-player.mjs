@@ -68,5 +68,5 @@ export async function openPhonePlayer(browser, { initScript } = {}) {
     }
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   };
-  return { context, page, lines, log, find, consume, skipAll, waitForLine, tap, press, swipe };
+  return { context, page, cdp, lines, log, find, consume, skipAll, waitForLine, tap, press, swipe };
 }
