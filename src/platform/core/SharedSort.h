@@ -20,10 +20,14 @@ namespace lw {
 //
 // The order is exactly std::sort's, ties included: the library's algorithm
 // decides every step from the comparisons' results and the positions alone,
-// and it sees the same comparisons here (for trivially copyable elements it
-// also takes the same small-range cut-off as for pointers). The cost is two
-// short vectors and one indirect call per comparison: for lists sorted now
-// and then or short ones, not for the physics step's per-frame sorts.
+// and it sees the same comparisons here. That holds for trivially copyable
+// elements, for which the library takes the same small-range cut-off as for
+// pointers; for others (strings) it may cut over sooner, so elements that
+// compare equal may come out in another order than a direct std::sort of
+// them would give: sort those only where equal means the same (names by <,
+// or a total order). The cost is two short vectors and one indirect call per
+// comparison: for lists sorted now and then or short ones (the physics step's
+// new contacts, a few a step), not for long lists sorted every frame.
 using ElementLess = FunctionRef<bool(const void*, const void*)>;
 
 // The one instance: sorts [first, last) by what the pointers point at.
