@@ -1,6 +1,6 @@
 #include "progress/RunBests.h"
-#include "platform/core/SharedSort.h"
 
+#include "platform/core/SharedSort.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/ProgressRecord.h"
 

@@ -1,5 +1,4 @@
 #include "platform/core/Content.h"
-#include "platform/core/SharedSort.h"
 
 #include "platform/core/BinaryJson.h"
 #include "platform/core/ComponentType.h"
@@ -7,6 +6,7 @@
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneDesc.h"
+#include "platform/core/SharedSort.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,10 +1,10 @@
 #include "platform/core/World.h"
-#include "platform/core/SharedSort.h"
 
 #include "platform/core/Content.h"
 #include "platform/core/InsertionSort.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/SharedSort.h"
 #include "platform/input/Input.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "platform/gui/GuiDrawList.h"
-#include "platform/core/SharedSort.h"
 
+#include "platform/core/SharedSort.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/ScreenImage.h"
 #include "platform/gui/ScreenText.h"

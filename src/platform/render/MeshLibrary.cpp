@@ -1,7 +1,7 @@
 #include "platform/render/MeshLibrary.h"
-#include "platform/core/SharedSort.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/SharedSort.h"
 #include "platform/core/World.h"
 #include "platform/render/MeshBuilder.h"
 
