@@ -1,5 +1,6 @@
 #include "progress/RunBests.h"
 
+#include "platform/core/SharedSort.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/ProgressRecord.h"
 
@@ -18,7 +19,7 @@ bool readInt(std::string_view text, int& out) {
 void normalise(std::vector<RunBests::Day>& days) {
     // Entries that compare equal are equal in every field, so a plain sort
     // gives the same list as a stable one, in half the page's code.
-    std::sort(days.begin(), days.end(), [](const RunBests::Day& a, const RunBests::Day& b) {
+    lw::sharedSort(days.begin(), days.end(), [](const RunBests::Day& a, const RunBests::Day& b) {
         return a.day != b.day ? a.day > b.day : a.score > b.score;
     });
     days.erase(std::unique(days.begin(), days.end(),

@@ -1,4 +1,5 @@
 #include "platform/core/ComponentType.h"
+#include "platform/core/SharedSort.h"
 
 #include <algorithm>
 #include <cassert>
@@ -58,7 +59,7 @@ const ComponentType* ComponentRegistry::find(std::type_index id) const {
 std::vector<const ComponentType*> ComponentRegistry::all() const {
     std::vector<const ComponentType*> out;
     for (const auto& t : types_) out.push_back(t.get());
-    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->name < b->name; });
+    sharedSort(out.begin(), out.end(), [](auto* a, auto* b) { return a->name < b->name; });
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneDesc.h"
+#include "platform/core/SharedSort.h"
 
 #include <nlohmann/json.hpp>
 
@@ -556,7 +557,7 @@ std::vector<std::string> Content::listFiles(std::string_view folder, std::string
         if (rel.size() > extension.size() && std::string_view(rel).substr(rel.size() - extension.size()) == extension &&
             (recursive || rel.find('/') == std::string::npos))
             names.push_back(std::move(rel));
-    std::sort(names.begin(), names.end()); // the same order on every machine
+    sharedSort(names.begin(), names.end()); // the same order on every machine
     return names;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/InsertionSort.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/SharedSort.h"
 #include "platform/input/Input.h"
 
 #include <algorithm>
@@ -346,7 +347,7 @@ void World::compactLists() {
     auto tidy = [&](std::vector<Component*>& list, int Component::*index) {
         if (listsHaveHoles_) list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
         if (listsNeedSort_)
-            std::sort(list.begin(), list.end(), [](const Component* a, const Component* b) {
+            sharedSort(list.begin(), list.end(), [](const Component* a, const Component* b) {
                 if (a->object_->serial_ != b->object_->serial_) return a->object_->serial_ < b->object_->serial_;
                 return a->serial_ < b->serial_;
             });
@@ -445,7 +446,7 @@ void World::runDelayedCalls() {
     std::vector<DelayedCall*> due;
     for (auto& d : delayed_)
         if (!d->cancelled && clock_.now(d->mode) >= d->due) due.push_back(d.get());
-    std::sort(due.begin(), due.end(), [](const DelayedCall* a, const DelayedCall* b) {
+    sharedSort(due.begin(), due.end(), [](const DelayedCall* a, const DelayedCall* b) {
         return a->due != b->due ? a->due < b->due : a->order < b->order;
     });
     for (DelayedCall* d : due) {

@@ -32,10 +32,13 @@ public:
 
 class WorldServiceRegistry {
 public:
-    using Factory = std::function<std::unique_ptr<WorldService>(World&)>;
+    // A plain function: every service is made the same way, and a
+    // std::function per service type would bring a vtable and a run-time
+    // type name for each.
+    using Factory = std::unique_ptr<WorldService> (*)(World&);
     static std::vector<Factory>& factories();
     static bool add(Factory f) {
-        factories().push_back(std::move(f));
+        factories().push_back(f);
         return true;
     }
 };

@@ -1,5 +1,6 @@
 #include "platform/gui/GuiDrawList.h"
 
+#include "platform/core/SharedSort.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/ScreenImage.h"
 #include "platform/gui/ScreenText.h"
@@ -32,7 +33,7 @@ void GuiDrawList::build(const World& world, float w, float h) {
         if (s->visible()) flat.push_back({s->depth(), 0, s->object().serial(), s, nullptr});
     for (const ScreenText* s : ScreenText::allEnabled(world))
         if (s->visible()) flat.push_back({s->depth(), 1, s->object().serial(), nullptr, s});
-    std::stable_sort(flat.begin(), flat.end(), [](const Flat& a, const Flat& b) {
+    sharedStableSort(flat.begin(), flat.end(), [](const Flat& a, const Flat& b) {
         if (a.depth != b.depth) return a.depth < b.depth;
         if (a.kind != b.kind) return a.kind < b.kind;
         return a.serial < b.serial;

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/core/Object.h"
+#include "platform/core/SharedSort.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -36,7 +37,13 @@ int bitsFor(size_t n) {
 
 template <class T>
 void sortUnique(std::vector<T>& v) {
-    std::sort(v.begin(), v.end());
+    // Numbers use the library's own instance; the contact pairs (32 bytes
+    // each, 5 KB of code as their own std::sort) the shared one, which gives
+    // the same order, ties included. The step's lists are short.
+    if constexpr (std::is_arithmetic_v<T>)
+        std::sort(v.begin(), v.end());
+    else
+        sharedSort(v.begin(), v.end());
     v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 } // namespace

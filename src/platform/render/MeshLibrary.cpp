@@ -1,6 +1,7 @@
 #include "platform/render/MeshLibrary.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/SharedSort.h"
 #include "platform/core/World.h"
 #include "platform/render/MeshBuilder.h"
 
@@ -123,7 +124,7 @@ std::vector<std::string> MeshLibrary::names() const {
     std::vector<std::string> out = builtInNames();
     for (const auto& [name, mesh] : added_)
         if (!makerOf(name)) out.push_back(name);
-    std::sort(out.begin(), out.end());
+    sharedSort(out.begin(), out.end());
     return out;
 }
 

@@ -1,6 +1,7 @@
 // The renderer's 3D view: what the camera sees, grouped into instanced
 // draws, the effects, and the fogged sky behind them.
 #include "platform/backends/gl/GlRendererImpl.h"
+#include "platform/core/SharedSort.h"
 
 namespace lw {
 
@@ -204,7 +205,7 @@ void GlRenderer::Impl::draw3D(World& world, const Camera& camera, int width, int
     // Opaque: grouped by shading, then texture, then mesh, so each group is one draw.
     opaqueOrder.resize(opaque.size());
     for (uint32_t i = 0; i < opaqueOrder.size(); ++i) opaqueOrder[i] = i;
-    std::sort(opaqueOrder.begin(), opaqueOrder.end(), [&](uint32_t a, uint32_t b) {
+    sharedSort(opaqueOrder.begin(), opaqueOrder.end(), [&](uint32_t a, uint32_t b) {
         const MeshItem &x = opaque[a], &y = opaque[b];
         if (x.lit != y.lit) return x.lit < y.lit;
         if (x.mirrored != y.mirrored) return x.mirrored < y.mirrored;
@@ -216,7 +217,7 @@ void GlRenderer::Impl::draw3D(World& world, const Camera& camera, int width, int
     buildMeshDraws(opaque, opaqueOrder, false);
 
     // Transparent meshes and sprites: by order, then far to near.
-    std::sort(order.begin(), order.end(), [](const Sorted& a, const Sorted& b) {
+    sharedSort(order.begin(), order.end(), [](const Sorted& a, const Sorted& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.seq < b.seq;
