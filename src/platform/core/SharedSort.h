@@ -27,7 +27,8 @@ namespace lw {
 // them would give: sort those only where equal means the same (names by <,
 // or a total order). The cost is two short vectors and one indirect call per
 // comparison: for lists sorted now and then or short ones (the physics step's
-// new contacts, a few a step), not for long lists sorted every frame.
+// new contacts, a few a step; the renderer's draw orders, measured the same
+// frame time either way), not for long lists sorted in the game logic's frame.
 using ElementLess = FunctionRef<bool(const void*, const void*)>;
 
 // The one instance: sorts [first, last) by what the pointers point at.
@@ -49,18 +50,25 @@ std::vector<const void*> addresses(It first, It last) {
     for (size_t i = 0; i < out.size(); ++i) out[i] = std::to_address(first + std::iter_difference_t<It>(i));
     return out;
 }
+
+// Both sorts below: the elements' addresses sorted by `less`, which compares
+// what two addresses point at, then the elements moved into that order.
+template <class It>
+void sortThroughPointers(It first, It last, ElementLess less) {
+    if (last - first < 2) return;
+    std::vector<const void*> order = addresses(first, last);
+    sortPointers(order.data(), order.data() + order.size(), less);
+    putInOrder(first, order);
+}
 } // namespace detail
 
 // std::sort(first, last, less), the same order.
 template <std::contiguous_iterator It, class Less>
 void sharedSort(It first, It last, Less less) {
     using T = std::iter_value_t<It>;
-    if (last - first < 2) return;
-    std::vector<const void*> order = detail::addresses(first, last);
-    sortPointers(order.data(), order.data() + order.size(), [&less](const void* a, const void* b) {
+    detail::sortThroughPointers(first, last, [&less](const void* a, const void* b) {
         return bool(less(*static_cast<const T*>(a), *static_cast<const T*>(b)));
     });
-    detail::putInOrder(first, order);
 }
 
 // std::stable_sort(first, last, less), the same order: elements that compare
@@ -69,16 +77,13 @@ void sharedSort(It first, It last, Less less) {
 template <std::contiguous_iterator It, class Less>
 void sharedStableSort(It first, It last, Less less) {
     using T = std::iter_value_t<It>;
-    if (last - first < 2) return;
-    std::vector<const void*> order = detail::addresses(first, last);
-    sortPointers(order.data(), order.data() + order.size(), [&less](const void* a, const void* b) {
+    detail::sortThroughPointers(first, last, [&less](const void* a, const void* b) {
         const T& x = *static_cast<const T*>(a);
         const T& y = *static_cast<const T*>(b);
         if (less(x, y)) return true;
         if (less(y, x)) return false;
         return std::less<const void*>()(a, b);
     });
-    detail::putInOrder(first, order);
 }
 
 // std::sort(first, last): by operator<.
